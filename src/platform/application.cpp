@@ -1,0 +1,128 @@
+#include "application.h"
+
+#include "forms.h"
+#include "sysutils.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The stand-in for Tahoma: the same line height at every size the window uses.
+const char TahomaStandIn[] = "DejaVu Sans Condensed";
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { }
+
+TApplication::~TApplication()
+{
+    forms_.clear();
+}
+
+void TApplication::Initialize()
+{
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QString::fromLatin1(TahomaStandIn));
+    setQuitOnLastWindowClosed(true);
+    quitOnSignals();
+}
+
+// Being told to stop is a normal end: the window closes and the program exits with 0.
+void TApplication::quitOnSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte;
+        [[maybe_unused]] auto read = ::read(signalPipe[1], &byte, 1);
+        QApplication::quit();
+    });
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+void TApplication::adopt(TForm *form)
+{
+    forms_.emplace_back(form);
+    if (!mainForm_)
+        mainForm_ = form;
+    try {
+        form->readDescription();
+    } catch (const std::exception &error) {
+        showException(error);
+        failed_ = true;
+    }
+}
+
+// A window that could not be built leaves nothing to run: that is a failed start.
+int TApplication::Run()
+{
+    if (failed_ || !mainForm_)
+        return 1;
+    mainForm_->show();
+    return exec();
+}
+
+QString TApplication::title() const
+{
+    return ApplicationTitle(applicationFilePath());
+}
+
+void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
+{
+    if (!handler)
+        return;
+    try {
+        handler(sender);
+    } catch (const std::exception &error) {
+        auto *application = qobject_cast<TApplication *>(qApp);
+        if (!application)
+            throw;
+        application->showException(error);
+    }
+}
+
+void TApplication::showException(const std::exception &error)
+{
+    const auto *known = dynamic_cast<const Exception *>(&error);
+    const QString message = known ? known->Message() : QString::fromUtf8(error.what());
+    if (mainForm_)
+        mainForm_->setEnabled(false);
+    messageBox(title(), ErrorBoxText(message));
+    if (mainForm_)
+        mainForm_->setEnabled(true);
+}
+
+void TApplication::messageBox(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString ApplicationTitle(const QString &executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (message.isEmpty() || message.back() <= u'.')
+        return message;
+    return message + u'.';
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+constexpr unsigned MB_OK = 0;
+
+// Plays the desktop's default beep and returns at once.
+bool MessageBeep(unsigned type);
+
+// Tests count beeps through this seam; an empty sink restores the real beep.
+using BeepSink = std::function<void(unsigned type)>;
+void SetBeepSink(BeepSink sink);

@@ -1,0 +1,120 @@
+#include "clock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Qt's default coarse timers may fire up to 5% off; a clock needs the precise kind.
+class RealAlarm : public Clock::Alarm
+{
+public:
+    RealAlarm(Clock::Duration delay, std::function<void()> fire)
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(fire));
+        timer_.start(delay);
+    }
+
+    bool isActive() const { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+};
+
+class RealClock : public Clock
+{
+public:
+    RealClock() { elapsed_.start(); }
+
+    Duration now() const override { return Duration(elapsed_.elapsed()); }
+
+    std::unique_ptr<Alarm> schedule(Duration delay, std::function<void()> fire) override
+    {
+        auto alarm = std::make_unique<RealAlarm>(delay, std::move(fire));
+        if (!alarm->isActive())
+            return nullptr;
+        return alarm;
+    }
+
+private:
+    QElapsedTimer elapsed_;
+};
+
+Clock *installed = nullptr;
+
+} // namespace
+
+Clock &Clock::current()
+{
+    static RealClock realClock;
+    return installed ? *installed : realClock;
+}
+
+void Clock::install(Clock *clock)
+{
+    installed = clock;
+}
+
+class ManualClock::ManualAlarm : public Clock::Alarm
+{
+public:
+    ManualAlarm(ManualClock *clock, Duration due, std::function<void()> fire)
+        : clock(clock), due(due), fire(std::move(fire))
+    { }
+    ~ManualAlarm() override
+    {
+        if (clock)
+            std::erase(clock->alarms_, this);
+    }
+
+    ManualClock *clock;
+    Duration due;
+    std::function<void()> fire;
+};
+
+ManualClock::ManualClock() = default;
+
+ManualClock::~ManualClock()
+{
+    for (ManualAlarm *alarm : alarms_)
+        alarm->clock = nullptr;
+}
+
+std::unique_ptr<Clock::Alarm> ManualClock::schedule(Duration delay, std::function<void()> fire)
+{
+    if (!timersAvailable_)
+        return nullptr;
+    auto alarm = std::make_unique<ManualAlarm>(this, now_ + delay, std::move(fire));
+    alarms_.push_back(alarm.get());
+    return alarm;
+}
+
+void ManualClock::advance(Duration step)
+{
+    const Duration target = now_ + step;
+    for (;;) {
+        // Alarms are kept in the order they were set, so the first of the
+        // earliest is the one set first: equal times fire in that order.
+        auto next = std::min_element(alarms_.begin(), alarms_.end(),
+                                     [](auto *a, auto *b) { return a->due < b->due; });
+        if (next == alarms_.end() || (*next)->due > target)
+            break;
+        ManualAlarm *alarm = *next;
+        alarms_.erase(next);
+        alarm->clock = nullptr;
+        now_ = alarm->due;
+        // The callback may destroy its own alarm, so it runs from a copy.
+        auto fire = alarm->fire;
+        fire();
+    }
+    now_ = target;
+}
+
+int ManualClock::pendingAlarms() const
+{
+    return int(alarms_.size());
+}

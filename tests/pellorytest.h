@@ -1,0 +1,75 @@
+#pragma once
+
+// What the tests of the window share: the application object, a manual clock
+// and a beep counter, and a window read from its real description.
+
+#include "platform/application.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "ufPellory.h"
+
+#include <QStringList>
+
+struct TForm9Inspector
+{
+    static int mm(const TForm9 &form) { return form.mm; }
+    static int ss(const TForm9 &form) { return form.ss; }
+};
+
+// Records error boxes instead of showing them, and whether the window was
+// disabled while each was up.
+class TestApplication : public TApplication
+{
+public:
+    using TApplication::TApplication;
+
+    QStringList boxes;
+    QStringList captions;
+    QList<bool> windowEnabledDuringBox;
+
+protected:
+    void messageBox(const QString &caption, const QString &text) override
+    {
+        captions << caption;
+        boxes << text;
+        windowEnabledDuringBox << (mainForm() && mainForm()->isEnabled());
+    }
+};
+
+// A window on a manual clock, with its beeps counted.
+class WindowFixture
+{
+public:
+    WindowFixture()
+    {
+        Clock::install(&clock);
+        SetBeepSink([this](unsigned) { ++beeps; });
+        form = new TForm9;
+        form->readDescription();
+    }
+    ~WindowFixture()
+    {
+        delete form;
+        SetBeepSink({});
+        Clock::install(nullptr);
+    }
+
+    QString shown() const { return form->txtTime->caption(); }
+    int ss() const { return TForm9Inspector::ss(*form); }
+    int mm() const { return TForm9Inspector::mm(*form); }
+    bool running() const { return form->tim1second->isEnabled(); }
+
+    ManualClock clock;
+    TForm9 *form = nullptr;
+    int beeps = 0;
+};
+
+// Runs a test class under a TestApplication, initialised as the program does.
+#define PELLORY_TEST_MAIN(TestClass) \
+    int main(int argc, char *argv[]) \
+    { \
+        TestApplication app(argc, argv); \
+        app.Initialize(); \
+        TestClass test; \
+        return QTest::qExec(&test, argc, argv); \
+    }

@@ -1,0 +1,141 @@
+#include <QRgb>
+#include <QtTest>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+class TestPortrait : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void header();
+    void chunks_data();
+    void chunks();
+    void noTimeOrTextChunks();
+    void pixels();
+
+private:
+    QRgb pixel(int x, int y) const
+    {
+        const png_byte *p = &rows[y * rowBytes + x * 4];
+        return qRgba(p[0], p[1], p[2], p[3]);
+    }
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colourType = -1;
+    int interlace = -1;
+    size_t rowBytes = 0;
+    std::vector<png_byte> rows;
+    QMap<QByteArray, QByteArray> ancillary;
+};
+
+void TestPortrait::initTestCase()
+{
+    FILE *file = std::fopen(PORTRAIT_PNG, "rb");
+    QVERIFY2(file, PORTRAIT_PNG " cannot be opened");
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rowPointers; // outside the setjmp scope, so a longjmp cannot skip it
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        QFAIL("libpng could not decode " PORTRAIT_PNG);
+    }
+    png_init_io(png, file);
+
+    // Keep these chunks raw: once sRGB is seen, libpng reports the sRGB gamma no matter what the
+    // gAMA chunk holds, and text or time chunks are what would make regenerated files differ.
+    static const png_byte raw[] = "gAMA\0sRGB\0pHYs\0tIME\0tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, raw, sizeof(raw) / 5);
+
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+    rowBytes = png_get_rowbytes(png, info);
+    rows.resize(rowBytes * height);
+    rowPointers.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rowPointers[y] = &rows[y * rowBytes];
+    png_read_image(png, rowPointers.data());
+    png_read_end(png, info);
+
+    png_unknown_chunkp chunks = nullptr;
+    const int count = png_get_unknown_chunks(png, info, &chunks);
+    for (int i = 0; i < count; ++i) {
+        ancillary.insert(reinterpret_cast<const char *>(chunks[i].name),
+                         QByteArray(reinterpret_cast<const char *>(chunks[i].data),
+                                    qsizetype(chunks[i].size)));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+}
+
+void TestPortrait::header()
+{
+    QCOMPARE(width, 60u);
+    QCOMPARE(height, 65u);
+    QCOMPARE(bitDepth, 8);
+    QCOMPARE(colourType, PNG_COLOR_TYPE_RGB_ALPHA);
+    QCOMPARE(interlace, PNG_INTERLACE_NONE);
+}
+
+void TestPortrait::chunks_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("payload");
+
+    QTest::newRow("sRGB perceptual") << QByteArray("sRGB") << QByteArray(1, '\0');
+    QTest::newRow("gAMA 45455") << QByteArray("gAMA") << QByteArray::fromHex("0000b18f");
+    QTest::newRow("pHYs 3778x3778 per metre")
+            << QByteArray("pHYs") << QByteArray::fromHex("00000ec200000ec201");
+}
+
+void TestPortrait::chunks()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, payload);
+
+    QVERIFY2(ancillary.contains(name), (name + " missing").constData());
+    QCOMPARE(ancillary.value(name).toHex(), payload.toHex());
+}
+
+void TestPortrait::noTimeOrTextChunks()
+{
+    for (const char *name : {"tIME", "tEXt", "zTXt", "iTXt"})
+        QVERIFY2(!ancillary.contains(name), name);
+}
+
+void TestPortrait::pixels()
+{
+    QVERIFY2(width == 60 && height == 65 && rowBytes == 60 * 4, "unexpected pixel layout");
+    const QRgb green = qRgb(128, 255, 128);
+
+    for (const QPoint corner : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 64), QPoint(59, 64)})
+        QCOMPARE(pixel(corner.x(), corner.y()), green);
+
+    // The window shows only columns 0..54 and rows 4..55: the head must be drawn there and must
+    // not run into the hidden rows above or columns to the right.
+    int drawn = 0;
+    for (int y = 0; y < 65; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const QRgb rgba = pixel(x, y);
+            QVERIFY2(qAlpha(rgba) == 255,
+                     qPrintable(QString("pixel %1,%2 not opaque").arg(x).arg(y)));
+            if (x > 54 || y < 4)
+                QVERIFY2(rgba == green,
+                         qPrintable(QString("hidden pixel %1,%2 drawn").arg(x).arg(y)));
+            else if (y <= 55 && rgba != green)
+                ++drawn;
+        }
+    }
+    QVERIFY2(drawn > 600, qPrintable(QString("only %1 pixels of the face drawn").arg(drawn)));
+}
+
+QTEST_APPLESS_MAIN(TestPortrait)
+#include "tst_portrait.moc"
