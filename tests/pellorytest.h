@@ -3,6 +3,7 @@
 // What the tests of the window share: the application object, a manual clock
 // and a beep counter, and a window read from its real description.
 
+#include "platform/alignment.h"
 #include "platform/application.h"
 #include "platform/beep.h"
 #include "platform/clock.h"

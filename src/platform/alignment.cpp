@@ -47,6 +47,15 @@ int fit(int available, int own)
     return available < 0 ? own : available;
 }
 
+void setBounds(TControl *control, int left, int top, int width, int height)
+{
+    const QSize before = control->size();
+    control->setGeometry(left, top, width, height);
+    // A resized container arranges its own children at once, shown or not.
+    if (control->size() != before)
+        AlignControls(control);
+}
+
 // Takes the control's place out of the free rectangle.
 void place(TControl *control, QRect &free)
 {
@@ -54,26 +63,25 @@ void place(TControl *control, QRect &free)
     const int height = control->height();
     switch (control->align()) {
     case TControl::alTop:
-        control->setGeometry(free.left(), free.top(), fit(free.width(), width), height);
+        setBounds(control, free.left(), free.top(), fit(free.width(), width), height);
         free.setTop(free.top() + height);
         break;
     case TControl::alBottom:
-        control->setGeometry(free.left(), free.bottom() + 1 - height, fit(free.width(), width),
-                             height);
+        setBounds(control, free.left(), free.bottom() + 1 - height, fit(free.width(), width),
+                  height);
         free.setBottom(free.bottom() - height);
         break;
     case TControl::alLeft:
-        control->setGeometry(free.left(), free.top(), width, fit(free.height(), height));
+        setBounds(control, free.left(), free.top(), width, fit(free.height(), height));
         free.setLeft(free.left() + width);
         break;
     case TControl::alRight:
-        control->setGeometry(free.right() + 1 - width, free.top(), width,
-                             fit(free.height(), height));
+        setBounds(control, free.right() + 1 - width, free.top(), width, fit(free.height(), height));
         free.setRight(free.right() - width);
         break;
     default:
-        control->setGeometry(free.left(), free.top(), fit(free.width(), width),
-                             fit(free.height(), height));
+        setBounds(control, free.left(), free.top(), fit(free.width(), width),
+                  fit(free.height(), height));
         break;
     }
 }

@@ -19,7 +19,10 @@ void TControl::setBounds(int left, int top, int width, int height)
     const QRect bounds(left, top, width, height);
     if (bounds == geometry())
         return;
+    const QSize before = size();
     setGeometry(bounds);
+    if (size() != before)
+        AlignControls(this);
     requestAlign();
 }
 
@@ -199,11 +202,6 @@ void TPanel::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), ColorToQColor(color()));
     if (bevelOuter_ != bvNone)
         qDrawShadeRect(&painter, rect(), palette(), bevelOuter_ == bvLowered);
-}
-
-void TPanel::resizeEvent(QResizeEvent *)
-{
-    AlignControls(this);
 }
 
 TButtonControl::TButtonControl(QWidget *parent, QAbstractButton *native)

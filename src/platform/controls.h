@@ -173,7 +173,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     TBevelCut bevelOuter_ = bvRaised;
