@@ -106,12 +106,12 @@ void ManualClock::advance(Duration step)
         ManualAlarm *alarm = *next;
         alarms_.erase(next);
         alarm->clock = nullptr;
-        now_ = alarm->due;
+        now_ = std::max(now_, alarm->due);
         // The callback may destroy its own alarm, so it runs from a copy.
         auto fire = alarm->fire;
         fire();
     }
-    now_ = target;
+    now_ = std::max(now_, target);
 }
 
 int ManualClock::pendingAlarms() const

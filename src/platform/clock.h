@@ -41,6 +41,8 @@ public:
 
     // Moves time forward, firing every alarm that falls due, in time order.
     void advance(Duration step);
+    // Moves time forward without firing anything, as when the event loop is busy.
+    void stall(Duration step) { now_ += step; }
     // Fault injection: while false, schedule() finds no timer to give.
     void setTimersAvailable(bool available) { timersAvailable_ = available; }
     int pendingAlarms() const;
