@@ -1,0 +1,822 @@
+// Draws the running-man animation shown by the countdown clock and writes it as a looping GIF.
+//
+// Every scene is painted in full with QPainter, reduced to a fixed palette, and the GIF then
+// stores the first scene whole and each later one as the pixels that changed since the scene
+// before it. The runner is posed through joint angles so that all ten drawings share the same
+// body.
+//
+// Usage: make_running_man <output.gif>
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QTransform>
+
+#include <gif_lib.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr int ScreenWidth = 512;
+constexpr int ScreenHeight = 248;
+constexpr int GroundRow = 236; // the lowest row a sole touches
+constexpr int TrackLineRow = 237;
+constexpr int TrackTopRow = 238;
+constexpr int TrackPeriod = 12;
+
+constexpr int PaletteSize = 256;
+constexpr int BackgroundIndex = 248;
+constexpr int TransparentIndex = 249;
+constexpr int FrameDelay = 25; // hundredths of a second
+
+namespace Colour {
+constexpr QRgb Black = 0xff000000;
+constexpr QRgb Background = 0xfffdfdfd;
+constexpr QRgb Skin = 0xfffdbb9b;
+constexpr QRgb SkinShade = 0xffdc9c7c;
+constexpr QRgb Hair = 0xff3a2618;
+constexpr QRgb HairShine = 0xff6e4b32;
+constexpr QRgb Trim = 0xff5a5a5a;
+constexpr QRgb Mouth = 0xff96322d;
+constexpr QRgb ShoeBrown = 0xff8b572a;
+constexpr QRgb ShoeBrownShade = 0xff69401e;
+constexpr QRgb ShoeGrey = 0xffaaaaaa;
+constexpr QRgb ShoeGreyShade = 0xff808080;
+constexpr QRgb Lace = 0xffebebeb;
+constexpr QRgb TrackLine = 0xff989898;
+} // namespace Colour
+
+// The track is set straight in palette colours. It flashes to the pale set whenever a foot lands.
+struct TrackColours
+{
+    QRgb surface;
+    QRgb seam;
+    QRgb grain;
+};
+
+constexpr TrackColours NormalTrack{0xffa55f37, 0xff784123, 0xffc0784b};
+constexpr TrackColours PaleTrack{0xffd2a586, 0xffb48264, 0xffe6c3a5};
+
+// Thrown on any failure; unwinding lets QSaveFile discard the half-written output.
+struct Failure
+{
+    QString message;
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw Failure{message};
+}
+
+// Joint angles in degrees. Limb angles are measured from straight down, positive towards the
+// direction of running, so 0 hangs and 90 points ahead.
+struct LegPose
+{
+    double hip; // thigh angle
+    double knee; // how far the shin folds back from the thigh
+    double toes; // how far the toes point down from square to the shin
+};
+
+struct ArmPose
+{
+    double shoulder; // upper arm angle
+    double elbow; // how far the forearm folds forward from the upper arm
+};
+
+struct Pose
+{
+    double lean; // torso tilt forward from upright
+    LegPose nearLeg;
+    LegPose farLeg;
+    ArmPose nearArm;
+    ArmPose farArm;
+};
+
+struct Scene
+{
+    Pose pose;
+    int headX; // where the centre of the head goes
+    int lift; // rows between the ground and the lowest sole
+    bool paleTrack;
+    QRect changes; // where the GIF frame that leads to this scene lies
+};
+
+Pose mirrored(const Pose &pose)
+{
+    return {pose.lean, pose.farLeg, pose.nearLeg, pose.farArm, pose.nearArm};
+}
+
+const Pose Passing{8, {8, 22, -14}, {25, 125, -10}, {18, 96}, {-30, 80}};
+const Pose PushOff{6, {5, 73, 0}, {55, 95, -15}, {32, 100}, {-50, 72}};
+const Pose Flight{10, {-8, 104, -8}, {60, 60, 8}, {32, 100}, {-50, 72}};
+const Pose Reach{9, {0, 118, 10}, {48, 32, 0}, {18, 96}, {-30, 80}};
+const Pose Landed{8, {10, 124, 0}, {20, 28, -8}, {6, 98}, {-14, 86}};
+
+// One stride: the near leg carries the runner through the first step, the far leg through the
+// second.
+const std::array<Scene, 10> Scenes{{
+        {Passing, 58, 0, false, {0, 0, 512, 248}},
+        {PushOff, 104, 10, false, {0, 10, 152, 228}},
+        {Flight, 151, 24, false, {31, 10, 174, 228}},
+        {Reach, 197, 20, false, {63, 10, 207, 207}},
+        {Landed, 243, 0, true, {0, 7, 512, 241}},
+        {mirrored(Passing), 290, 0, false, {0, 7, 512, 241}},
+        {mirrored(PushOff), 339, 10, false, {224, 11, 164, 227}},
+        {mirrored(Flight), 383, 22, false, {268, 11, 195, 217}},
+        {mirrored(Reach), 425, 16, false, {291, 11, 202, 215}},
+        {mirrored(Landed), 474, 0, true, {0, 7, 512, 241}},
+}};
+
+// Body measurements in pixels.
+constexpr double ThighLength = 47;
+constexpr double ShinLength = 45;
+constexpr double TorsoLength = 54;
+constexpr double NeckLength = 9;
+constexpr double UpperArmLength = 33;
+constexpr double ForearmLength = 29;
+constexpr double HeadRadius = 21;
+constexpr double OutlineWidth = 2.4;
+
+QPointF direction(double degrees)
+{
+    const double radians = degrees * std::numbers::pi / 180;
+    return {std::sin(radians), std::cos(radians)};
+}
+
+// Maps a drawing made along the x axis onto a limb running from origin along angle.
+QTransform alongAngle(QPointF origin, double degrees)
+{
+    QTransform transform;
+    transform.translate(origin.x(), origin.y());
+    transform.rotate(90 - degrees);
+    return transform;
+}
+
+QPainterPath disc(QPointF centre, double radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+// A limb segment that narrows from radius ra at a to rb at b, with round ends.
+QPainterPath taperedSegment(QPointF a, double ra, QPointF b, double rb)
+{
+    const QPointF delta = b - a;
+    const double length = std::hypot(delta.x(), delta.y());
+    const QPointF along = delta / length;
+    const QPointF across(-along.y(), along.x());
+    const double sine = (ra - rb) / length;
+    const double cosine = std::sqrt(1 - sine * sine);
+    const QPointF side1 = across * cosine + along * sine;
+    const QPointF side2 = -across * cosine + along * sine;
+
+    QPainterPath quad;
+    quad.addPolygon(QPolygonF{a + side1 * ra, b + side1 * rb, b + side2 * rb, a + side2 * ra});
+    quad.closeSubpath();
+    return disc(a, ra).united(disc(b, rb)).united(quad);
+}
+
+struct Leg
+{
+    QPointF hip;
+    QPointF knee;
+    QPointF ankle;
+    double footAngle;
+};
+
+struct Arm
+{
+    QPointF shoulder;
+    QPointF elbow;
+    QPointF hand;
+};
+
+Leg legFor(QPointF hip, const LegPose &pose)
+{
+    const double shinAngle = pose.hip - pose.knee;
+    const QPointF knee = hip + direction(pose.hip) * ThighLength;
+    const QPointF ankle = knee + direction(shinAngle) * ShinLength;
+    return {hip, knee, ankle, shinAngle + 90 - pose.toes};
+}
+
+Arm armFor(QPointF shoulder, const ArmPose &pose)
+{
+    const QPointF elbow = shoulder + direction(pose.shoulder) * UpperArmLength;
+    const QPointF hand = elbow + direction(pose.shoulder + pose.elbow) * ForearmLength;
+    return {shoulder, elbow, hand};
+}
+
+class RunnerPainter
+{
+public:
+    RunnerPainter(QPainter *painter, const Pose &pose);
+    void paint();
+    QPointF headCentre() const { return m_head; }
+
+private:
+    void outlined(const QPainterPath &path, QRgb fill);
+    void paintLeg(const Leg &leg, bool nearSide);
+    void paintShoe(const Leg &leg, bool nearSide);
+    void paintShortsLeg(const Leg &leg);
+    void paintArm(const Arm &arm, bool nearSide);
+    QTransform toTorso() const;
+    void paintTorso();
+    void paintWaistband();
+    void paintHead();
+
+    QPainter *m_painter;
+    Pose m_pose;
+    QPointF m_hip{0, 0};
+    QPointF m_shoulder;
+    QPointF m_head;
+    Leg m_nearLeg;
+    Leg m_farLeg;
+    Arm m_nearArm;
+    Arm m_farArm;
+};
+
+RunnerPainter::RunnerPainter(QPainter *painter, const Pose &pose) : m_painter(painter), m_pose(pose)
+{
+    // Angles count from straight down, so the spine points along 180 minus the lean.
+    m_shoulder = m_hip + direction(180 - pose.lean) * TorsoLength;
+    // Runners push the head forward of the spine.
+    m_head = m_shoulder + direction(180 - pose.lean - 10) * (NeckLength + HeadRadius);
+    m_nearLeg = legFor(m_hip + QPointF(2, 0), pose.nearLeg);
+    m_farLeg = legFor(m_hip + QPointF(-2, -1), pose.farLeg);
+    m_nearArm = armFor(m_shoulder + QPointF(-2, 6), pose.nearArm);
+    m_farArm = armFor(m_shoulder + QPointF(2, 4), pose.farArm);
+}
+
+void RunnerPainter::outlined(const QPainterPath &path, QRgb fill)
+{
+    m_painter->setPen(
+            QPen(QColor(Colour::Black), OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_painter->setBrush(QColor(fill));
+    m_painter->drawPath(path);
+}
+
+void RunnerPainter::paint()
+{
+    paintArm(m_farArm, false);
+    paintLeg(m_farLeg, false);
+    paintShoe(m_farLeg, false);
+    paintShortsLeg(m_farLeg);
+    paintTorso();
+    paintLeg(m_nearLeg, true);
+    paintShoe(m_nearLeg, true);
+    paintShortsLeg(m_nearLeg);
+    paintWaistband();
+    paintHead();
+    paintArm(m_nearArm, true);
+}
+
+void RunnerPainter::paintLeg(const Leg &leg, bool nearSide)
+{
+    const QPainterPath thigh = taperedSegment(leg.hip, 12, leg.knee, 8.5);
+    const QPainterPath shin = taperedSegment(leg.knee, 8.5, leg.ankle, 5.5);
+    outlined(thigh.united(shin), nearSide ? Colour::Skin : Colour::SkinShade);
+}
+
+void RunnerPainter::paintShoe(const Leg &leg, bool nearSide)
+{
+    QPainterPath upper;
+    upper.moveTo(-9, -8);
+    upper.lineTo(5, -9);
+    upper.cubicTo(10, -3, 19, -1, 26, 1);
+    upper.cubicTo(33, 3, 33, 9, 29, 9);
+    upper.lineTo(-10, 9);
+    upper.cubicTo(-13, 5, -12, -3, -9, -8);
+    upper.closeSubpath();
+
+    QPainterPath sole;
+    sole.moveTo(-11, 8);
+    sole.lineTo(31, 8);
+    sole.quadTo(34, 13, 29, 13);
+    sole.lineTo(-9, 13);
+    sole.quadTo(-12, 12, -11, 8);
+    sole.closeSubpath();
+
+    const QTransform toFoot = alongAngle(leg.ankle, leg.footAngle);
+    outlined(toFoot.map(upper), nearSide ? Colour::ShoeBrown : Colour::ShoeBrownShade);
+    outlined(toFoot.map(sole), nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade);
+
+    m_painter->setBrush(Qt::NoBrush);
+    QPainterPath stripe;
+    stripe.moveTo(-6, 4);
+    stripe.quadTo(6, 6, 19, 2);
+    m_painter->setPen(QPen(QColor(nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade), 2.2,
+                           Qt::SolidLine, Qt::RoundCap));
+    m_painter->drawPath(toFoot.map(stripe));
+
+    QPainterPath laces;
+    laces.moveTo(8, -5);
+    laces.lineTo(11, -1);
+    laces.moveTo(13, -3);
+    laces.lineTo(15, 1);
+    m_painter->setPen(QPen(QColor(nearSide ? Colour::Lace : Colour::ShoeGrey), 1.6, Qt::SolidLine,
+                           Qt::RoundCap));
+    m_painter->drawPath(toFoot.map(laces));
+}
+
+void RunnerPainter::paintShortsLeg(const Leg &leg)
+{
+    const QPointF hem = leg.hip + (leg.knee - leg.hip) * 0.42;
+    const QPainterPath shortsLeg = taperedSegment(leg.hip, 16, hem, 13.5);
+    outlined(shortsLeg, Colour::Black);
+}
+
+void RunnerPainter::paintArm(const Arm &arm, bool nearSide)
+{
+    const QPainterPath upperArm = taperedSegment(arm.shoulder, 8.5, arm.elbow, 6.5);
+    const QPainterPath forearm = taperedSegment(arm.elbow, 6.5, arm.hand, 5.5);
+    const QPainterPath fist = disc(arm.hand, 7.5);
+    outlined(upperArm.united(forearm).united(fist), nearSide ? Colour::Skin : Colour::SkinShade);
+}
+
+QTransform RunnerPainter::toTorso() const
+{
+    // Torso drawings use x forward and y up the spine, from the hip.
+    QTransform transform;
+    transform.translate(m_hip.x(), m_hip.y());
+    transform.rotate(m_pose.lean);
+    transform.scale(1, -1);
+    return transform;
+}
+
+void RunnerPainter::paintTorso()
+{
+    constexpr double T = TorsoLength;
+    QPainterPath vest;
+    vest.moveTo(-17, 0);
+    vest.lineTo(15, 0);
+    vest.cubicTo(19, 0.3 * T, 21, 0.62 * T, 18, 0.86 * T);
+    vest.cubicTo(16, 0.95 * T, 12, T + 1, 7, T + 3);
+    vest.lineTo(-7, T + 3);
+    vest.cubicTo(-14, T + 1, -18, 0.9 * T, -18, 0.78 * T);
+    vest.cubicTo(-21, 0.5 * T, -20, 0.2 * T, -17, 0);
+    vest.closeSubpath();
+
+    outlined(taperedSegment(m_shoulder, 8, m_head, 8), Colour::Skin);
+    outlined(toTorso().map(vest), Colour::Black);
+
+    // The trim round the armhole is all that shows of the far side of the vest.
+    QPainterPath armhole;
+    armhole.addEllipse(QPointF(0, T - 8), 10, 12);
+    m_painter->setPen(QPen(QColor(Colour::Trim), 2.2));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPath(toTorso().map(armhole));
+}
+
+void RunnerPainter::paintWaistband()
+{
+    QPainterPath band;
+    band.moveTo(-18, 5);
+    band.quadTo(0, 3, 16, 6);
+    m_painter->setPen(QPen(QColor(Colour::Trim), 2.4, Qt::SolidLine, Qt::RoundCap));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPath(toTorso().map(band));
+}
+
+QPainterPath spikyHair()
+{
+    // Spikes stand on an oval round the crown and sweep back, as if blown by the run.
+    struct Spike
+    {
+        double angle; // where it grows, 0 facing forward, -90 straight up
+        double length;
+    };
+    constexpr std::array<Spike, 9> spikes{{{-58, 6},
+                                           {-78, 9},
+                                           {-98, 10},
+                                           {-118, 11},
+                                           {-138, 11},
+                                           {-158, 10},
+                                           {-178, 9},
+                                           {-198, 8},
+                                           {-216, 6}}};
+    constexpr double Sweep = 14;
+    constexpr double Halfwidth = 9;
+    auto onCrown = [](double degrees, double extra) {
+        const double radians = degrees * std::numbers::pi / 180;
+        return QPointF(-1 + (22 + extra) * std::cos(radians),
+                       -2 + (23 + extra) * std::sin(radians));
+    };
+
+    QPainterPath hair;
+    hair.moveTo(onCrown(spikes.front().angle + Halfwidth, 0));
+    for (const Spike &spike : spikes) {
+        hair.lineTo(onCrown(spike.angle - Sweep, spike.length));
+        hair.lineTo(onCrown(spike.angle - Halfwidth * 2, 0));
+    }
+    // The hairline: down behind the ear to the nape, then forward over the temple.
+    hair.cubicTo(-14, 14, -12, 8, -11, 2);
+    hair.cubicTo(-9, -6, -4, -8, 2, -10);
+    hair.lineTo(5, -4); // sideburn
+    hair.lineTo(7, -11);
+    hair.cubicTo(11, -12, 14, -14, 17, -15);
+    hair.closeSubpath();
+    return hair;
+}
+
+void RunnerPainter::paintHead()
+{
+    QTransform toHead;
+    toHead.translate(m_head.x(), m_head.y());
+    toHead.rotate(m_pose.lean * 0.5);
+    toHead.scale(HeadRadius / 22, HeadRadius / 22);
+
+    QPainterPath face;
+    face.moveTo(-20, -4);
+    face.cubicTo(-21, -22, 6, -30, 17, -15);
+    face.cubicTo(19, -12, 20, -7, 21, -5);
+    face.cubicTo(23, -2, 26, 1, 25, 3); // nose
+    face.cubicTo(24, 5, 21, 5, 20, 6);
+    face.cubicTo(21, 10, 20, 16, 17, 19); // lips and chin
+    face.cubicTo(12, 24, 2, 23, -4, 20);
+    face.cubicTo(-12, 17, -19, 10, -20, -4);
+    face.closeSubpath();
+    outlined(toHead.map(face), Colour::Skin);
+    outlined(toHead.map(spikyHair()), Colour::Hair);
+
+    QPainterPath ear;
+    ear.moveTo(-3, -2);
+    ear.cubicTo(-10, -5, -12, 6, -5, 9);
+    ear.cubicTo(-3, 9, -1, 6, -3, -2);
+    ear.closeSubpath();
+    outlined(toHead.map(ear), Colour::Skin);
+
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->setPen(QPen(QColor(Colour::HairShine), 1.5, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath shine;
+    shine.moveTo(0, -18);
+    shine.lineTo(-12, -23);
+    shine.moveTo(-6, -12);
+    shine.lineTo(-17, -14);
+    m_painter->drawPath(toHead.map(shine));
+
+    m_painter->setPen(QPen(QColor(Colour::Hair), 2.4, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath brow;
+    brow.moveTo(9, -11);
+    brow.lineTo(17, -10);
+    m_painter->drawPath(toHead.map(brow));
+
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(QColor(Colour::Black));
+    QPainterPath eye;
+    eye.addEllipse(QPointF(13, -5), 2, 3);
+    m_painter->drawPath(toHead.map(eye));
+
+    // Open-mouthed: he is out of breath.
+    QPainterPath mouth;
+    mouth.moveTo(14, 10);
+    mouth.quadTo(18, 9, 20, 11);
+    mouth.quadTo(18, 15, 14, 10);
+    mouth.closeSubpath();
+    m_painter->setPen(QPen(QColor(Colour::Black), 1.4));
+    m_painter->setBrush(QColor(Colour::Mouth));
+    m_painter->drawPath(toHead.map(mouth));
+}
+
+// The runner on a transparent canvas, plus where on that canvas its head centre lies.
+struct Figure
+{
+    QImage image;
+    QPointF head;
+};
+
+Figure drawFigure(const Pose &pose)
+{
+    constexpr QPointF Hip(200, 180);
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(Hip);
+    RunnerPainter runner(&painter, pose);
+    runner.paint();
+    return {image, Hip + runner.headCentre()};
+}
+
+int lowestPaintedRow(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return y;
+        }
+    }
+    return -1;
+}
+
+QRgb mix(QRgb a, QRgb b, double t)
+{
+    auto channel = [t](int from, int to) { return int(std::lround(from + (to - from) * t)); };
+    return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)),
+                channel(qBlue(a), qBlue(b)));
+}
+
+// The palette holds the drawing colours first, then the shades antialiasing produces against
+// the outline and the background, then half-way mixes of pairs of drawing colours until it is
+// full.
+QList<QRgb> buildPalette()
+{
+    const QList<QRgb> drawing{
+            Colour::Black,          Colour::Skin,        Colour::SkinShade,     Colour::Hair,
+            Colour::HairShine,      Colour::Trim,        Colour::Mouth,         Colour::ShoeBrown,
+            Colour::ShoeBrownShade, Colour::ShoeGrey,    Colour::ShoeGreyShade, Colour::Lace,
+            Colour::TrackLine,      NormalTrack.surface, NormalTrack.seam,      NormalTrack.grain,
+            PaleTrack.surface,      PaleTrack.seam,      PaleTrack.grain};
+    QList<QRgb> candidates = drawing;
+    for (QRgb colour : drawing) {
+        for (double t : {0.2, 0.4, 0.6, 0.8}) {
+            candidates << mix(colour, Colour::Black, t) << mix(colour, Colour::Background, t);
+        }
+    }
+    for (qsizetype i = 0; i < drawing.size(); ++i) {
+        for (qsizetype j = i + 1; j < drawing.size(); ++j)
+            candidates << mix(drawing[i], drawing[j], 0.5);
+    }
+
+    QList<QRgb> palette;
+    for (QRgb colour : candidates) {
+        if (palette.size() == BackgroundIndex)
+            break;
+        if (colour != Colour::Background && !palette.contains(colour))
+            palette << colour;
+    }
+    if (palette.size() != BackgroundIndex)
+        fail(QStringLiteral("only %1 distinct palette colours").arg(palette.size()));
+    palette << Colour::Background;
+    while (palette.size() < PaletteSize)
+        palette << Colour::Black; // unused; 249 marks transparency
+    return palette;
+}
+
+class Quantizer
+{
+public:
+    explicit Quantizer(const QList<QRgb> &palette) : m_palette(palette) { }
+
+    uchar indexOf(QRgb colour)
+    {
+        colour |= 0xff000000;
+        const auto cached = m_cache.constFind(colour);
+        if (cached != m_cache.cend())
+            return *cached;
+        int best = 0;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (int i = 0; i <= BackgroundIndex; ++i) {
+            const int dr = qRed(colour) - qRed(m_palette[i]);
+            const int dg = qGreen(colour) - qGreen(m_palette[i]);
+            const int db = qBlue(colour) - qBlue(m_palette[i]);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        m_cache.insert(colour, uchar(best));
+        return uchar(best);
+    }
+
+private:
+    QList<QRgb> m_palette;
+    QHash<QRgb, uchar> m_cache;
+};
+
+QRgb trackColour(int x, int y, const TrackColours &colours)
+{
+    // Rubber blocks two bands high, the lower band offset by half a block.
+    const int band = y < TrackTopRow + 5 ? 0 : 1;
+    const int column = (x + band * TrackPeriod / 2) % TrackPeriod;
+    const int row = (y - TrackTopRow) % 5;
+    if (column == 0 || row == 4)
+        return colours.seam;
+    if ((column == 3 && row == 1) || (column == 8 && row == 2) || (column == 5 && row == 3))
+        return colours.grain;
+    return colours.surface;
+}
+
+QImage renderScene(const Scene &scene, const QList<QRgb> &palette, Quantizer &quantizer)
+{
+    const Figure figure = drawFigure(scene.pose);
+    const QPoint offset(scene.headX - int(std::lround(figure.head.x())),
+                        GroundRow - scene.lift - lowestPaintedRow(figure.image));
+
+    QImage rgb(ScreenWidth, ScreenHeight, QImage::Format_RGB32);
+    rgb.fill(Colour::Background);
+    {
+        QPainter painter(&rgb);
+        painter.drawImage(offset, figure.image);
+    }
+
+    QImage indexed(ScreenWidth, ScreenHeight, QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < ScreenHeight; ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *target = indexed.scanLine(y);
+        for (int x = 0; x < ScreenWidth; ++x) {
+            if (y == TrackLineRow)
+                target[x] = quantizer.indexOf(Colour::TrackLine);
+            else if (y >= TrackTopRow)
+                target[x] = quantizer.indexOf(
+                        trackColour(x, y, scene.paleTrack ? PaleTrack : NormalTrack));
+            else
+                target[x] = quantizer.indexOf(source[x]);
+        }
+    }
+    return indexed;
+}
+
+// The pixels of scene that differ from previous, everything else transparent, cut to rect.
+QImage changesBetween(const QImage &previous, const QImage &scene, const QRect &rect,
+                      int frameNumber)
+{
+    QRect changed;
+    QImage frame(rect.size(), QImage::Format_Indexed8);
+    frame.setColorTable(scene.colorTable());
+    frame.fill(TransparentIndex);
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const uchar index = scene.constScanLine(y)[x];
+            if (index == previous.constScanLine(y)[x])
+                continue;
+            changed |= QRect(x, y, 1, 1);
+            if (rect.contains(x, y))
+                frame.scanLine(y - rect.top())[x - rect.left()] = index;
+        }
+    }
+    if (!rect.contains(changed)) {
+        auto describe = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height());
+        };
+        fail(QStringLiteral("frame %1 changes pixels in %2, outside its frame %3")
+                     .arg(frameNumber)
+                     .arg(describe(changed), describe(rect)));
+    }
+    return frame;
+}
+
+[[noreturn]] void failGif(const char *what, int error)
+{
+    fail(QStringLiteral("%1: %2").arg(QLatin1StringView(what),
+                                      QLatin1StringView(GifErrorString(error))));
+}
+
+int writeToSaveFile(GifFileType *gif, const GifByteType *data, int length)
+{
+    auto *file = static_cast<QSaveFile *>(gif->UserData);
+    return int(file->write(reinterpret_cast<const char *>(data), length));
+}
+
+// Writes through QSaveFile so that a failed run never leaves a half-written GIF behind.
+class GifWriter
+{
+public:
+    GifWriter(const QString &path, const QList<QRgb> &palette);
+    ~GifWriter();
+    void loopForever();
+    void addFrame(const QImage &frame, QPoint position);
+    void close();
+
+private:
+    void check(int result, const char *what);
+
+    QSaveFile m_file;
+    GifFileType *m_gif = nullptr;
+    ColorMapObject *m_colours = nullptr;
+};
+
+GifWriter::GifWriter(const QString &path, const QList<QRgb> &palette) : m_file(path)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write %1: %2").arg(path, m_file.errorString()));
+
+    int error = E_GIF_SUCCEEDED;
+    m_gif = EGifOpen(&m_file, writeToSaveFile, &error);
+    if (!m_gif)
+        failGif("starting the GIF", error);
+    EGifSetGifVersion(m_gif, true);
+
+    std::array<GifColorType, PaletteSize> entries{};
+    for (int i = 0; i < PaletteSize; ++i) {
+        entries[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
+                      GifByteType(qBlue(palette[i]))};
+    }
+    m_colours = GifMakeMapObject(PaletteSize, entries.data());
+    if (!m_colours)
+        failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
+    // Players that clear the screen to its background colour should clear it to transparency.
+    check(EGifPutScreenDesc(m_gif, ScreenWidth, ScreenHeight, 8, TransparentIndex, m_colours),
+          "writing the screen descriptor");
+}
+
+GifWriter::~GifWriter()
+{
+    if (m_gif) {
+        int error = E_GIF_SUCCEEDED;
+        EGifCloseFile(m_gif, &error);
+    }
+    GifFreeMapObject(m_colours);
+}
+
+void GifWriter::check(int result, const char *what)
+{
+    if (result == GIF_ERROR)
+        failGif(what, m_gif->Error);
+}
+
+void GifWriter::loopForever()
+{
+    static const char application[] = "NETSCAPE2.0";
+    const GifByteType loopCount[] = {0x01, 0x00, 0x00}; // sub-block 1, count 0 = forever
+    check(EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE), "starting the loop block");
+    check(EGifPutExtensionBlock(m_gif, 11, application), "writing the loop block");
+    check(EGifPutExtensionBlock(m_gif, sizeof loopCount, loopCount), "writing the loop count");
+    check(EGifPutExtensionTrailer(m_gif), "ending the loop block");
+}
+
+void GifWriter::addFrame(const QImage &frame, QPoint position)
+{
+    // Each frame is drawn over the last one, which it leaves in place.
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = FrameDelay;
+    control.TransparentColor = TransparentIndex;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
+          "writing a frame's timing");
+
+    check(EGifPutImageDesc(m_gif, position.x(), position.y(), frame.width(), frame.height(), false,
+                           m_colours),
+          "writing a frame header");
+    for (int y = 0; y < frame.height(); ++y) {
+        check(EGifPutLine(m_gif, const_cast<GifPixelType *>(frame.constScanLine(y)), frame.width()),
+              "writing frame pixels");
+    }
+}
+
+void GifWriter::close()
+{
+    int error = E_GIF_SUCCEEDED;
+    const int result = EGifCloseFile(m_gif, &error);
+    m_gif = nullptr;
+    if (result == GIF_ERROR)
+        failGif("finishing the GIF", error);
+    if (!m_file.commit())
+        fail(QStringLiteral("cannot save %1: %2").arg(m_file.fileName(), m_file.errorString()));
+}
+
+void writeAnimation(const QString &path)
+{
+    const QList<QRgb> palette = buildPalette();
+    Quantizer quantizer(palette);
+
+    GifWriter gif(path, palette);
+    gif.loopForever();
+    QImage previous;
+    for (size_t i = 0; i < Scenes.size(); ++i) {
+        const QImage scene = renderScene(Scenes[i], palette, quantizer);
+        const QRect &rect = Scenes[i].changes;
+        if (i == 0)
+            gif.addFrame(scene, rect.topLeft());
+        else
+            gif.addFrame(changesBetween(previous, scene, rect, int(i) + 1), rect.topLeft());
+        previous = scene;
+    }
+    gif.close();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output.gif>\n", argv[0]);
+        return 2;
+    }
+
+    try {
+        writeAnimation(QString::fromLocal8Bit(argv[1]));
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "make_running_man: %s\n", qPrintable(failure.message));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
