@@ -233,10 +233,11 @@ QVariant FormReader::readValue(const QMetaProperty &property)
     if (type == QMetaType::fromType<bool>() && (atWord("True") || atWord("False")))
         return next().text == QLatin1String("True");
     if (type == QMetaType::fromType<int>() && peek().kind == Token::Number) {
+        const Token &token = next();
         bool ok = false;
-        const int number = next().text.toInt(&ok);
+        const int number = token.text.toInt(&ok);
         if (!ok)
-            fail(QStringLiteral("number out of range"));
+            fail(token.line, QStringLiteral("number out of range"));
         return number;
     }
     if (type == QMetaType::fromType<QString>() && peek().kind == Token::String)

@@ -1,0 +1,134 @@
+#include "pellorytest.h"
+#include "platform/sysutils.h"
+
+#include <QTest>
+
+// A window class that has no description.
+class TFormWithoutDescription : public TForm
+{
+    Q_OBJECT
+};
+
+// Handlers that fail in the ways a program's handlers can.
+class Failing : public QObject
+{
+    Q_OBJECT
+
+public:
+    int calls = 0;
+
+public slots:
+    void raiseError(TObject *) { ++calls, throw EReadError("Something went wrong"); }
+    void raiseStdError(TObject *) { ++calls, throw std::runtime_error("plain C++ error"); }
+};
+
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aWindowWithoutDescriptionFailsTheStart();
+    void handlerErrorsGoToTheErrorBox();
+    void errorBoxText_data();
+    void errorBoxText();
+    void title_data();
+    void title();
+
+private:
+    TestApplication &app() { return *static_cast<TestApplication *>(qApp); }
+};
+
+// Runs first: it needs an application without a main window yet.
+void ApplicationTest::aWindowWithoutDescriptionFailsTheStart()
+{
+    TFormWithoutDescription *form = nullptr;
+    app().CreateForm(form);
+    QVERIFY(form);
+    QCOMPARE(app().mainForm(), form);
+    QCOMPARE(app().boxes, QStringList{"Resource TFormWithoutDescription not found."});
+    QCOMPARE(app().Run(), 1);
+}
+
+void ApplicationTest::handlerErrorsGoToTheErrorBox()
+{
+    app().boxes.clear();
+    app().captions.clear();
+    app().windowEnabledDuringBox.clear();
+    Failing failing;
+    const QMetaObject *meta = failing.metaObject();
+    TApplication::Dispatch(
+            TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseError(TObject*)"))),
+            &failing);
+    TApplication::Dispatch(
+            TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseStdError(TObject*)"))),
+            &failing);
+    QCOMPARE(failing.calls, 2);
+    QCOMPARE(app().boxes, QStringList({"Something went wrong.", "plain C++ error."}));
+    QCOMPARE(app().captions, QStringList({app().title(), app().title()}));
+    QCOMPARE(app().title(), "tst_application");
+    QCOMPARE(app().windowEnabledDuringBox, QList<bool>({false, false}));
+    QVERIFY(app().mainForm()->isEnabled());
+}
+
+void ApplicationTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Not enough timers available"
+                            << "Not enough timers available.";
+    QTest::newRow("digit") << "Error 5"
+                           << "Error 5.";
+    QTest::newRow("question mark") << "Why?"
+                                   << "Why?.";
+    QTest::newRow("non-ASCII letter") << "教材"
+                                      << "教材.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation mark") << "Stop!"
+                                      << "Stop!";
+    QTest::newRow("parenthesis") << "Failed (twice)"
+                                 << "Failed (twice)";
+    QTest::newRow("space") << "Trailing "
+                           << "Trailing ";
+    QTest::newRow("hyphen") << "Half-"
+                            << "Half-";
+    QTest::newRow("slash, just above the full stop") << "a/"
+                                                     << "a/.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ApplicationTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void ApplicationTest::title_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/Pellory_Small"
+                               << "Pellory_small";
+    QTest::newRow("with extension") << "Pellory_Small.exe"
+                                    << "Pellory_small";
+    QTest::newRow("several dots") << "/opt/My.Tool.v2"
+                                  << "My";
+    QTest::newRow("all capitals") << "/x/PELLORY.BIN"
+                                  << "Pellory";
+    QTest::newRow("one letter") << "/bin/x"
+                                << "x";
+    QTest::newRow("dot in the folder") << "/home/a.b/clock"
+                                       << "clock";
+}
+
+void ApplicationTest::title()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+}
+
+PELLORY_TEST_MAIN(ApplicationTest)
+#include "tst_application.moc"

@@ -1,0 +1,135 @@
+#include "platform/pngimage.h"
+#include "platform/sysutils.h"
+
+#include <QTest>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray body = type + data;
+    const auto crc = quint32(
+            crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
+}
+
+QByteArray header(quint32 width, quint32 height, char depth = 8, char colourType = 6)
+{
+    const char rest[] = {depth, colourType, 0, 0, 0};
+    return bigEndian(width) + bigEndian(height) + QByteArray(rest, sizeof rest);
+}
+
+QByteArray compressed(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress(reinterpret_cast<Bytef *>(out.data()), &size,
+             reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()));
+    out.resize(qsizetype(size));
+    return out;
+}
+
+const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+
+// A PNG of the given header and raw rows (each starting with its filter byte).
+QByteArray png(const QByteArray &ihdr, const QByteArray &rows, const QByteArray &extra = {})
+{
+    return signature + chunk("IHDR", ihdr) + extra + chunk("IDAT", compressed(rows))
+            + chunk("IEND", {});
+}
+
+// Two pixels: opaque red, half-transparent blue.
+const QByteArray twoPixels = png(header(2, 1), QByteArray("\0\xff\0\0\xff\0\0\xff\x80", 9));
+
+} // namespace
+
+class PngImageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodes_data();
+    void decodes();
+    void rejects_data();
+    void rejects();
+};
+
+void PngImageTest::decodes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QRgb>>("pixels");
+    QTest::newRow("RGBA") << twoPixels << QList<QRgb>{qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)};
+    QTest::newRow("16-bit grey") << png(header(1, 1, 16, 0), QByteArray("\0\x80\x00", 3))
+                                 << QList<QRgb>{qRgb(128, 128, 128)};
+    QTest::newRow("palette with transparency")
+            << png(header(2, 1, 8, 3), QByteArray("\0\0\1", 3),
+                   chunk("PLTE", QByteArray("\x10\x20\x30\xff\xfe\xfd", 6))
+                           + chunk("tRNS", QByteArray("\x00", 1)))
+            << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0), qRgb(0xff, 0xfe, 0xfd)};
+    // Text that would unpack to 64 MiB is over the chunk limit: skipped, not unpacked.
+    QTest::newRow("huge text chunk skipped") << png(
+            header(2, 1), QByteArray(9, '\0'),
+            chunk("zTXt", QByteArray("k\0\0", 3) + compressed(QByteArray(64 * 1024 * 1024, 'a'))))
+                                             << QList<QRgb>{0, 0};
+}
+
+void PngImageTest::decodes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QRgb>, pixels);
+    TPngImage picture;
+    picture.loadFromData(file);
+    QCOMPARE(picture.size(), QSize(int(pixels.size()), 1));
+    for (int x = 0; x < pixels.size(); ++x) {
+        const QColor c = picture.image().pixelColor(x, 0);
+        // Fully transparent pixels keep their colour in a non-premultiplied image.
+        QCOMPARE(c.rgba(), pixels[x]);
+    }
+}
+
+// Broken or hostile files give an error and never a crash or a huge allocation.
+void PngImageTest::rejects_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a PNG") << QByteArray("GIF89a and some more bytes");
+    QTest::newRow("signature only") << signature;
+    QTest::newRow("cut short") << twoPixels.left(twoPixels.size() - 20);
+    QTest::newRow("zero width") << png(header(0, 1), QByteArray(5, '\0'));
+    QTest::newRow("wider than the limit") << png(header(5000, 1), QByteArray(1, '\0'));
+    QTest::newRow("2 GiB of pixels asked for") << png(header(30000, 30000), QByteArray(1, '\0'));
+    QTest::newRow("bad header checksum") << QByteArray(twoPixels).replace(29, 1, "\x00");
+    QTest::newRow("too little pixel data") << png(header(2, 4), QByteArray(9, '\0'));
+    QTest::newRow("broken compressed data") << signature + chunk("IHDR", header(2, 1))
+                    + chunk("IDAT", "not zlib at all") + chunk("IEND", {});
+    QTest::newRow("unknown critical chunk")
+            << signature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {});
+}
+
+void PngImageTest::rejects()
+{
+    QFETCH(QByteArray, file);
+    TPngImage picture;
+    try {
+        picture.loadFromData(file);
+        QFAIL("the file was accepted");
+    } catch (const EReadError &error) {
+        QVERIFY2(error.Message().startsWith("Cannot read the PNG picture: "),
+                 qPrintable(error.Message()));
+        QVERIFY(error.Message().size() > 30);
+    }
+    QVERIFY(picture.image().isNull());
+}
+
+QTEST_APPLESS_MAIN(PngImageTest)
+#include "tst_pngimage.moc"
