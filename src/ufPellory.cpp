@@ -10,6 +10,11 @@ void TForm9::RedrawClock(int m, int s)
     txtTime->setCaption(IntToStr(m) + (s < 10 ? ":0" : ":") + IntToStr(s));
 }
 
+TGIFImage *TForm9::runningMan() const
+{
+    return checkedCast<TGIFImage>(imgRun->picture()->graphic());
+}
+
 void TForm9::FormActivate(TObject *)
 {
     setLeft(0);
@@ -26,6 +31,8 @@ void TForm9::btnStartClick(TObject *)
     mm = 0;
     ss = 60;
     tim1second->setEnabled(false);
+    runningMan()->setAnimate(true);
+    runningMan()->setTransparent(true);
     tim1second->setEnabled(true);
 }
 
@@ -44,6 +51,13 @@ void TForm9::tim1secondTimer(TObject *)
     RedrawClock(mm, ss);
     if (ss > 0)
         tim1second->setEnabled(true);
-    else
+    else {
         MessageBeep(MB_OK);
+        runningMan()->setAnimate(false);
+    }
+}
+
+void TForm9::cbManClick(TObject *)
+{
+    imgRun->setVisible(cbMan->isChecked());
 }

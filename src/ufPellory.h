@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/gifimage.h"
 #include "platform/timer.h"
 
 class TForm9 : public TForm
@@ -37,12 +38,14 @@ public slots:
     void Button1Click(TObject *Sender);
     void Button2Click(TObject *Sender);
     void btnStartClick(TObject *Sender);
+    void cbManClick(TObject *Sender);
     void tim1secondTimer(TObject *Sender);
 
 private:
     friend struct TForm9Inspector; // lets tests read the countdown state
 
     void RedrawClock(int m, int s);
+    TGIFImage *runningMan() const;
 
     int mm = 0;
     int ss = 0;

@@ -11,18 +11,30 @@ namespace {
 class RealAlarm : public Clock::Alarm
 {
 public:
-    RealAlarm(Clock::Duration delay, std::function<void()> fire)
+    RealAlarm(Clock::Duration delay, std::function<void()> fire) : timer_(new QTimer)
     {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(fire));
-        timer_.start(delay);
+        timer_->setTimerType(Qt::PreciseTimer);
+        timer_->setSingleShot(true);
+        QObject::connect(timer_, &QTimer::timeout, [this, fire = std::move(fire)] {
+            firing_ = true;
+            fire(); // may destroy this alarm
+        });
+        timer_->start(delay);
+    }
+    // An alarm destroyed by its own call must not delete the timer that is still calling.
+    ~RealAlarm() override
+    {
+        if (firing_)
+            timer_->deleteLater();
+        else
+            delete timer_;
     }
 
-    bool isActive() const { return timer_.isActive(); }
+    bool isActive() const { return timer_->isActive(); }
 
 private:
-    QTimer timer_;
+    QTimer *timer_;
+    bool firing_ = false;
 };
 
 class RealClock : public Clock

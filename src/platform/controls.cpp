@@ -159,11 +159,15 @@ void TImage::setAutoSize(bool autoSize)
 void TImage::setTransparent(bool transparent)
 {
     transparent_ = transparent;
+    if (TGraphic *graphic = picture_->graphic())
+        graphic->setTransparent(transparent);
     update();
 }
 
 void TImage::pictureChanged()
 {
+    if (TGraphic *graphic = picture_->graphic(); graphic && transparent_)
+        graphic->setTransparent(true);
     if (autoSize_ && picture_->graphic()) {
         const QSize size = picture_->graphic()->size();
         setBounds(x(), y(), size.width(), size.height());

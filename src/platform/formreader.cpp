@@ -1,6 +1,7 @@
 #include "formreader.h"
 
 #include "controls.h"
+#include "gifimage.h"
 #include "pngimage.h"
 #include "sysutils.h"
 #include "timer.h"
@@ -17,7 +18,7 @@ const QMetaObject *findClass(const QString &name)
     static const QMetaObject *const classes[] = {
             &TButton::staticMetaObject,   &TCheckBox::staticMetaObject, &TImage::staticMetaObject,
             &TLabel::staticMetaObject,    &TPanel::staticMetaObject,    &TTimer::staticMetaObject,
-            &TPngImage::staticMetaObject,
+            &TGIFImage::staticMetaObject, &TPngImage::staticMetaObject,
     };
     for (const QMetaObject *meta : classes) {
         if (name == QLatin1String(meta->className()))

@@ -62,9 +62,16 @@ public:
     virtual QSize size() const = 0;
     virtual void draw(QPainter &painter, QPoint topLeft) = 0;
 
+    // Whether the picture's transparent parts let what lies behind show through.
+    bool transparent() const { return transparent_; }
+    virtual void setTransparent(bool transparent) { transparent_ = transparent; }
+
 signals:
     // The picture's look has changed and its control should repaint.
     void changed();
+
+private:
+    bool transparent_ = false;
 };
 
 // Holds a control's graphic, whatever its class.

@@ -32,6 +32,22 @@ public:
     using Exception::Exception;
 };
 
+// A cast that fails loudly: the object must be of class T.
+class EInvalidCast : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+template<class T, class From>
+T *checkedCast(From *object)
+{
+    auto *result = qobject_cast<T *>(object);
+    if (!result)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    return result;
+}
+
 inline QString IntToStr(int value)
 {
     return QString::number(value);

@@ -1,0 +1,307 @@
+#include "gifimage.h"
+
+#include "sysutils.h"
+
+#include <QPainter>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+[[noreturn]] void fail(const QString &why)
+{
+    throw EReadError(QStringLiteral("Cannot read the GIF picture: ") + why);
+}
+
+void check(bool ok, const char *why)
+{
+    if (!ok)
+        fail(QString::fromLatin1(why));
+}
+
+struct Input
+{
+    const QByteArray &data;
+    qsizetype offset = 0;
+};
+
+int readInput(GifFileType *gif, GifByteType *out, int count)
+{
+    auto *input = static_cast<Input *>(gif->UserData);
+    const int available = int(std::min<qsizetype>(count, input->data.size() - input->offset));
+    std::memcpy(out, input->data.constData() + input->offset, size_t(available));
+    input->offset += available;
+    return available;
+}
+
+struct CloseGif
+{
+    void operator()(GifFileType *gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// Reads a GIF record by record, so that every frame is checked against the
+// logical screen and the limits before any of its rows is read.
+class Decoder
+{
+public:
+    explicit Decoder(const QByteArray &data) : input_{data} { }
+
+    void run();
+
+    QSize screen;
+    QColor background;
+    std::vector<TGIFImage::Frame> frames;
+    int loopCount = -1;
+
+private:
+    void checkGif(int result);
+    void readExtension();
+    void readLooping();
+    void readFrame();
+    void readRows(TGIFImage::Frame &frame, const ColorMapObject &colours);
+
+    Input input_;
+    std::unique_ptr<GifFileType, CloseGif> gif_;
+    // From the graphic control extension, for the next frame only.
+    int disposal_ = 0;
+    int delay_ = 0;
+    int transparent_ = -1;
+};
+
+void Decoder::checkGif(int result)
+{
+    if (result != GIF_OK)
+        fail(QString::fromLatin1(GifErrorString(gif_->Error)));
+}
+
+void Decoder::run()
+{
+    check(input_.data.size() <= TGIFImage::MaxInputBytes, "the file is too large");
+    int error = 0;
+    gif_.reset(DGifOpen(&input_, readInput, &error));
+    if (!gif_)
+        fail(QString::fromLatin1(GifErrorString(error)));
+    check(gif_->SWidth > 0 && gif_->SHeight > 0 && gif_->SWidth <= TGIFImage::MaxSide
+                  && gif_->SHeight <= TGIFImage::MaxSide,
+          "the picture's size is out of range");
+    screen = QSize(gif_->SWidth, gif_->SHeight);
+    if (const ColorMapObject *colours = gif_->SColorMap;
+        colours && gif_->SBackGroundColor < colours->ColorCount) {
+        const GifColorType c = colours->Colors[gif_->SBackGroundColor];
+        background = QColor(c.Red, c.Green, c.Blue);
+    }
+    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
+        checkGif(DGifGetRecordType(gif_.get(), &record));
+        if (record == EXTENSION_RECORD_TYPE)
+            readExtension();
+        else if (record == IMAGE_DESC_RECORD_TYPE)
+            readFrame();
+    }
+    check(!frames.empty(), "the picture has no frames");
+}
+
+void Decoder::readExtension()
+{
+    int code = 0;
+    GifByteType *block = nullptr;
+    checkGif(DGifGetExtension(gif_.get(), &code, &block));
+    if (code == GRAPHICS_EXT_FUNC_CODE && block) {
+        check(block[0] >= 4, "a frame's control block is too short");
+        disposal_ = (block[1] >> 2) & 7;
+        delay_ = block[2] | block[3] << 8;
+        transparent_ = (block[1] & 1) ? block[4] : -1;
+    }
+    if (code == APPLICATION_EXT_FUNC_CODE && block && block[0] == 11
+        && std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0) {
+        readLooping();
+        return;
+    }
+    while (block)
+        checkGif(DGifGetExtensionNext(gif_.get(), &block));
+}
+
+void Decoder::readLooping()
+{
+    GifByteType *block = nullptr;
+    checkGif(DGifGetExtensionNext(gif_.get(), &block));
+    check(block && block[0] == 3 && block[1] == 1, "the looping block is malformed");
+    loopCount = block[2] | block[3] << 8;
+    while (block)
+        checkGif(DGifGetExtensionNext(gif_.get(), &block));
+}
+
+void Decoder::readFrame()
+{
+    const qsizetype descriptorAt = input_.offset;
+    checkGif(DGifGetImageDesc(gif_.get()));
+    const GifImageDesc &desc = gif_->Image;
+    check(int(frames.size()) < TGIFImage::MaxFrames, "the picture has too many frames");
+    check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
+    const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
+    check(QRect(QPoint(0, 0), screen).contains(rect), "a frame lies outside the picture");
+    check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
+    const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
+    check(colours, "a frame has no colour table");
+    check(transparent_ < colours->ColorCount, "the transparent colour is not in the table");
+    // giflib has read the compression's code size, just after the descriptor and its colours.
+    const qsizetype codeSizeAt
+            = descriptorAt + 9 + (desc.ColorMap ? 3 * desc.ColorMap->ColorCount : 0);
+    const int codeSize = input_.data.at(codeSizeAt);
+    check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
+
+    TGIFImage::Frame frame{rect, QImage(rect.size(), QImage::Format_ARGB32), disposal_, delay_};
+    readRows(frame, *colours);
+    frames.push_back(std::move(frame));
+    disposal_ = 0;
+    delay_ = 0;
+    transparent_ = -1;
+}
+
+// Interlaced frames send every 8th row from row 0, then from row 4, then every 4th from row 2,
+// then every 2nd from row 1.
+void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
+{
+    const int width = frame.rect.width();
+    const int height = frame.rect.height();
+    std::vector<int> rows;
+    if (gif_->Image.Interlace) {
+        for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < height; y += step)
+                rows.push_back(y);
+    } else {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+    }
+    std::vector<GifPixelType> line(static_cast<size_t>(width));
+    for (int y : rows) {
+        checkGif(DGifGetLine(gif_.get(), line.data(), width));
+        auto *out = reinterpret_cast<QRgb *>(frame.pixels.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int index = line[size_t(x)];
+            check(index < colours.ColorCount, "a pixel's colour is not in the table");
+            const GifColorType c = colours.Colors[index];
+            out[x] = index == transparent_ ? 0 : qRgb(c.Red, c.Green, c.Blue);
+        }
+    }
+}
+
+} // namespace
+
+TGIFImage::TGIFImage() = default;
+
+TGIFImage::~TGIFImage() = default;
+
+void TGIFImage::loadFromData(const QByteArray &data)
+{
+    Decoder decoder(data);
+    decoder.run();
+    setAnimate(false);
+    screen_ = decoder.screen;
+    background_ = decoder.background;
+    frames_ = std::move(decoder.frames);
+    loopCount_ = decoder.loopCount;
+    restart();
+    firstFrame_ = canvas_;
+    canvas_ = QImage();
+    emit changed();
+}
+
+Clock::Duration TGIFImage::frameTime(int hundredths)
+{
+    if (hundredths == 0)
+        hundredths = 10;
+    return Clock::Duration(std::clamp(hundredths, 3, 1000) * 12);
+}
+
+void TGIFImage::setTransparent(bool transparent)
+{
+    if (transparent == this->transparent())
+        return;
+    TGraphic::setTransparent(transparent);
+    emit changed();
+}
+
+void TGIFImage::setAnimate(bool animate)
+{
+    if (animate == animate_)
+        return;
+    animate_ = animate;
+    frameClock_.reset();
+    if (animate_)
+        restart();
+    else
+        canvas_ = QImage();
+    emit changed();
+}
+
+void TGIFImage::restart()
+{
+    canvas_ = QImage(screen_, QImage::Format_ARGB32_Premultiplied);
+    canvas_.fill(Qt::transparent);
+    passesDone_ = 0;
+    finished_ = false;
+    current_ = 0;
+    compose(0);
+}
+
+// What the frame on show asked to leave behind goes first; then the next frame over it.
+void TGIFImage::compose(int index)
+{
+    if (index != current_) {
+        const Frame &shown = frames_[size_t(current_)];
+        if (shown.disposal == 2)
+            QPainter(&canvas_).fillRect(shown.rect, Qt::transparent);
+        else if (shown.disposal == 3)
+            canvas_ = beforeCurrent_;
+    }
+    const Frame &next = frames_[size_t(index)];
+    if (next.disposal == 3)
+        beforeCurrent_ = canvas_.copy();
+    QPainter painter(&canvas_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(next.rect.topLeft(), next.pixels);
+    current_ = index;
+}
+
+void TGIFImage::step()
+{
+    frameClock_.reset();
+    int next = current_ + 1;
+    if (next == frameCount()) {
+        ++passesDone_;
+        // Without a looping extension the picture plays once; with a count it plays that many
+        // times.
+        if (loopCount_ < 0 || (loopCount_ > 0 && passesDone_ >= loopCount_)) {
+            finished_ = true;
+            return;
+        }
+        canvas_.fill(Qt::transparent);
+        current_ = next = 0;
+    }
+    compose(next);
+    emit changed();
+}
+
+// Painting is what keeps the animation going: the next change is due one
+// frame time after the frame was shown, less the time drawing it took.
+void TGIFImage::draw(QPainter &painter, QPoint topLeft)
+{
+    const Clock::Duration started = Clock::current().now();
+    if (!transparent())
+        painter.fillRect(QRect(topLeft, screen_), background_);
+    painter.drawImage(topLeft, image());
+    if (!animate_ || finished_ || frameClock_)
+        return;
+    const Clock::Duration spent = Clock::current().now() - started;
+    const Clock::Duration wait = std::max(frameTime(frames_[size_t(current_)].delay) - spent, 1ms);
+    frameClock_ = Clock::current().schedule(wait, [this] { step(); });
+}
