@@ -258,9 +258,11 @@ void TGIFImage::compose(int index)
 {
     if (index != current_) {
         const Frame &shown = frames_[size_t(current_)];
-        if (shown.disposal == 2)
-            QPainter(&canvas_).fillRect(shown.rect, Qt::transparent);
-        else if (shown.disposal == 3)
+        if (shown.disposal == 2) {
+            QPainter clear(&canvas_);
+            clear.setCompositionMode(QPainter::CompositionMode_Clear);
+            clear.fillRect(shown.rect, Qt::transparent);
+        } else if (shown.disposal == 3)
             canvas_ = beforeCurrent_;
     }
     const Frame &next = frames_[size_t(index)];

@@ -1,0 +1,291 @@
+#include "gifwriter.h"
+#include "platform/clock.h"
+#include "platform/gifimage.h"
+#include "platform/sysutils.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A 4 x 4 picture of three frames: a full one of colour 1, then colour 2 on
+// the top row, then colour 3 on the left column (transparent elsewhere).
+GifSpec threeFrames(int loopCount = 0)
+{
+    GifSpec spec;
+    spec.loopCount = loopCount;
+    spec.frames = {{QRect(0, 0, 4, 4), QByteArray(16, 1)},
+                   {QRect(0, 0, 4, 1), QByteArray(4, 2)},
+                   {QRect(0, 0, 1, 4), QByteArray(4, 3)}};
+    return spec;
+}
+
+GifSpec oneFrame(GifFrameSpec frame)
+{
+    GifSpec spec;
+    spec.frames = {frame};
+    return spec;
+}
+
+const GifFrameSpec whole{QRect(0, 0, 4, 4), QByteArray(16, 1)};
+
+} // namespace
+
+class GifImageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { Clock::install(nullptr); }
+    void frameTime_data();
+    void frameTime();
+    void composesFramesInOrder();
+    void disposal_data();
+    void disposal();
+    void loops_data();
+    void loops();
+    void runsOnlyWhilePainted();
+    void animateFalseShowsTheFirstFrameAlone();
+    void interlacedRowsLandInPlace();
+    void rejects_data();
+    void rejects();
+
+private:
+    // Draws the picture, as its control does when shown, and returns what was drawn.
+    QImage paint(TGIFImage &picture);
+    std::unique_ptr<ManualClock> clock;
+};
+
+void GifImageTest::init()
+{
+    clock = std::make_unique<ManualClock>();
+    Clock::install(clock.get());
+}
+
+QImage GifImageTest::paint(TGIFImage &picture)
+{
+    QImage shown(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    picture.draw(painter, QPoint(0, 0));
+    return shown;
+}
+
+void GifImageTest::frameTime_data()
+{
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("0 counts as 10") << 0 << 120;
+    QTest::newRow("2 is raised to 3") << 2 << 36;
+    QTest::newRow("3") << 3 << 36;
+    QTest::newRow("25") << 25 << 300;
+    QTest::newRow("1000") << 1000 << 12000;
+    QTest::newRow("2000 is lowered to 1000") << 2000 << 12000;
+}
+
+void GifImageTest::frameTime()
+{
+    QFETCH(int, hundredths);
+    QFETCH(int, milliseconds);
+    QCOMPARE(TGIFImage::frameTime(hundredths).count(), milliseconds);
+}
+
+void GifImageTest::composesFramesInOrder()
+{
+    TGIFImage picture;
+    picture.loadFromData(writeGif(threeFrames()));
+    QCOMPARE(picture.size(), QSize(4, 4));
+    QCOMPARE(picture.frameCount(), 3);
+    picture.setAnimate(true);
+    QCOMPARE(paint(picture).pixel(3, 3), colourOf(1));
+    clock->advance(300ms);
+    QCOMPARE(picture.currentFrame(), 1);
+    const QImage second = paint(picture);
+    QCOMPARE(second.pixel(1, 0), colourOf(2));
+    QCOMPARE(second.pixel(1, 1), colourOf(1));
+    clock->advance(300ms);
+    const QImage third = paint(picture);
+    QCOMPARE(third.pixel(0, 0), colourOf(3));
+    QCOMPARE(third.pixel(1, 0), colourOf(2));
+    QCOMPARE(third.pixel(2, 2), colourOf(1));
+}
+
+// The second frame paints colour 2 on the top row, then goes in the way its disposal says.
+void GifImageTest::disposal_data()
+{
+    QTest::addColumn<int>("disposal");
+    QTest::addColumn<unsigned>("topRowAfter");
+    QTest::newRow("none") << 0 << colourOf(2);
+    QTest::newRow("leave in place") << 1 << colourOf(2);
+    QTest::newRow("restore to background") << 2 << 0u;
+    QTest::newRow("restore what was before") << 3 << colourOf(1);
+}
+
+void GifImageTest::disposal()
+{
+    QFETCH(int, disposal);
+    QFETCH(unsigned, topRowAfter);
+    GifSpec spec = threeFrames();
+    spec.frames[1].disposal = disposal;
+    spec.frames[2] = {QRect(3, 3, 1, 1), QByteArray(1, 0), 0};
+    TGIFImage picture;
+    picture.loadFromData(writeGif(spec));
+    picture.setTransparent(true);
+    picture.setAnimate(true);
+    paint(picture);
+    clock->advance(300ms);
+    paint(picture);
+    clock->advance(300ms);
+    const QImage after = paint(picture);
+    QCOMPARE(after.pixel(1, 0), topRowAfter);
+    QCOMPARE(after.pixel(3, 3), colourOf(1));
+}
+
+void GifImageTest::loops_data()
+{
+    QTest::addColumn<int>("loopCount");
+    QTest::addColumn<QList<int>>("frames");
+    QTest::newRow("for ever") << 0 << QList<int>{0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
+    QTest::newRow("twice") << 2 << QList<int>{0, 1, 2, 0, 1, 2, 2, 2, 2, 2};
+    QTest::newRow("no looping extension: once") << -1 << QList<int>{0, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+}
+
+void GifImageTest::loops()
+{
+    QFETCH(int, loopCount);
+    QFETCH(QList<int>, frames);
+    TGIFImage picture;
+    picture.loadFromData(writeGif(threeFrames(loopCount)));
+    picture.setAnimate(true);
+    QList<int> seen;
+    for (int i = 0; i < frames.size(); ++i) {
+        seen << picture.currentFrame();
+        paint(picture);
+        clock->advance(300ms);
+    }
+    QCOMPARE(seen, frames);
+}
+
+// Unseen, the picture takes at most one more step and then waits to be painted.
+void GifImageTest::runsOnlyWhilePainted()
+{
+    TGIFImage picture;
+    picture.loadFromData(writeGif(threeFrames()));
+    picture.setAnimate(true);
+    clock->advance(10s);
+    QCOMPARE(picture.currentFrame(), 0);
+    paint(picture);
+    clock->advance(299ms);
+    paint(picture); // a repaint while waiting does not put the change off
+    clock->advance(1ms);
+    QCOMPARE(picture.currentFrame(), 1);
+    clock->advance(10s);
+    QCOMPARE(picture.currentFrame(), 1);
+    QCOMPARE(clock->pendingAlarms(), 0);
+}
+
+void GifImageTest::animateFalseShowsTheFirstFrameAlone()
+{
+    TGIFImage picture;
+    picture.loadFromData(writeGif(threeFrames()));
+    const QImage first = paint(picture);
+    picture.setAnimate(true);
+    paint(picture);
+    clock->advance(300ms);
+    QVERIFY(paint(picture) != first);
+    picture.setAnimate(false);
+    QCOMPARE(picture.currentFrame(), 0);
+    QCOMPARE(paint(picture), first);
+    QCOMPARE(clock->pendingAlarms(), 0);
+    picture.setAnimate(true);
+    QCOMPARE(paint(picture), first);
+}
+
+void GifImageTest::interlacedRowsLandInPlace()
+{
+    GifSpec spec;
+    spec.width = 1;
+    spec.height = 9;
+    spec.globalColours = 16;
+    // Rows arrive in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; each row's colour is its number.
+    spec.frames = {{QRect(0, 0, 1, 9), QByteArray("\x00\x08\x04\x02\x06\x01\x03\x05\x07", 9)}};
+    spec.frames[0].interlaced = true;
+    TGIFImage picture;
+    picture.loadFromData(writeGif(spec));
+    const QImage shown = paint(picture);
+    for (int y = 0; y < 9; ++y)
+        QCOMPARE(shown.pixel(0, y), colourOf(y));
+}
+
+void GifImageTest::rejects_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("why");
+    const QByteArray good = writeGif(threeFrames());
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("bad signature") << QByteArray("PNG89a").append(good.mid(6)) << "";
+    QTest::newRow("cut short") << good.left(good.size() - 12) << "";
+    QTest::newRow("header only") << good.left(10) << "";
+    GifSpec spec = threeFrames();
+    spec.width = 0;
+    QTest::newRow("zero width") << writeGif(spec) << "size is out of range";
+    spec.width = 5000;
+    QTest::newRow("wider than the limit") << writeGif(spec) << "size is out of range";
+    QTest::newRow("frame wholly outside")
+            << writeGif(oneFrame({QRect(10, 0, 4, 4), QByteArray(16, 1)})) << "outside the picture";
+    QTest::newRow("frame partly outside")
+            << writeGif(oneFrame({QRect(2, 2, 4, 4), QByteArray(16, 1)})) << "outside the picture";
+    QTest::newRow("zero-width frame") << writeGif(oneFrame({QRect(0, 0, 0, 4), {}})) << "no pixels";
+    spec = oneFrame(whole);
+    spec.globalColours = 0;
+    QTest::newRow("no colour table") << writeGif(spec) << "no colour table";
+    spec.globalColours = 2;
+    spec.frames[0].codeSize = 2;
+    spec.frames[0].indices[5] = 3;
+    QTest::newRow("pixel beyond the table") << writeGif(spec) << "not in the table";
+    GifFrameSpec frame = whole;
+    frame.transparent = 9;
+    QTest::newRow("transparent index beyond the table")
+            << writeGif(oneFrame(frame)) << "transparent colour";
+    frame = whole;
+    frame.codeSize = 0;
+    QTest::newRow("code size 0") << writeGif(oneFrame(frame)) << "";
+    frame.codeSize = 13;
+    QTest::newRow("code size 13") << writeGif(oneFrame(frame)) << "";
+    frame = {QRect(0, 0, 4, 4), QByteArray(16, 1)};
+    frame.interlaced = true;
+    QTest::newRow("interlaced, 4 rows") << writeGif(oneFrame(frame)) << "interlaced";
+    spec = threeFrames();
+    spec.loopBlockLength = 2;
+    QTest::newRow("looping block too short") << writeGif(spec) << "looping block";
+    spec.loopBlockLength = 5;
+    QTest::newRow("looping block too long") << writeGif(spec) << "looping block";
+    spec = threeFrames();
+    spec.frames.clear();
+    QTest::newRow("no frames") << writeGif(spec) << "no frames";
+    spec.frames
+            = QList<GifFrameSpec>(TGIFImage::MaxFrames + 1, {QRect(0, 0, 1, 1), QByteArray(1, 1)});
+    QTest::newRow("too many frames") << writeGif(spec) << "too many frames";
+    QTest::newRow("too large") << good + QByteArray(TGIFImage::MaxInputBytes, '\0') << "too large";
+}
+
+void GifImageTest::rejects()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, why);
+    TGIFImage picture;
+    try {
+        picture.loadFromData(file);
+        QFAIL("the file was accepted");
+    } catch (const EReadError &error) {
+        QVERIFY2(error.Message().startsWith("Cannot read the GIF picture: "),
+                 qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(why), qPrintable(error.Message()));
+    }
+    QCOMPARE(picture.frameCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(GifImageTest)
+#include "tst_gifimage.moc"
