@@ -1,0 +1,191 @@
+#include "pellorytest.h"
+#include "platform/pngimage.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+// The running man in the window, on the manual clock.
+class RunningManTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { window.reset(); }
+    void stillBeforeAnyStart();
+    void runsAFramePer300msAndWraps();
+    void startWhileHiddenRunsFromTheFirstFrameWhenShown();
+    void hiddenMidRunGoesOnFromWhereItWas();
+    void zeroWhileHiddenShowsTheFirstFrameStill();
+    void secondStartAndResetLeaveHimRunning();
+    void tickedLayoutAndBack();
+    void windowShowsTheComposedFrame();
+    void aPictureOfAnotherClassIsAnError();
+
+private:
+    // Lets time pass in steps, painting what changed after each, as the event loop would.
+    void pass(std::chrono::milliseconds time);
+    void setTicked(bool ticked);
+    void start()
+    {
+        window->form->btnStart->Click();
+        QCoreApplication::processEvents();
+    }
+    int frame() const { return picture()->currentFrame(); }
+    TGIFImage *picture() const
+    {
+        return qobject_cast<TGIFImage *>(window->form->imgRun->picture()->graphic());
+    }
+
+    std::unique_ptr<WindowFixture> window;
+};
+
+void RunningManTest::init()
+{
+    window = std::make_unique<WindowFixture>();
+    window->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->form));
+}
+
+void RunningManTest::pass(std::chrono::milliseconds time)
+{
+    for (auto step = 0ms; step < time; step += 50ms) {
+        window->clock.advance(std::min(50ms, time - step));
+        QCoreApplication::processEvents();
+    }
+}
+
+void RunningManTest::setTicked(bool ticked)
+{
+    window->form->cbMan->setChecked(ticked);
+    QCoreApplication::processEvents();
+}
+
+void RunningManTest::stillBeforeAnyStart()
+{
+    QVERIFY(picture());
+    QCOMPARE(picture()->frameCount(), 10);
+    for (bool ticked : {true, false, true}) {
+        setTicked(ticked);
+        QCOMPARE(window->form->imgRun->isVisible(), ticked);
+        pass(1000ms);
+        QCOMPARE(frame(), 0);
+        QVERIFY(!picture()->animate());
+    }
+}
+
+void RunningManTest::runsAFramePer300msAndWraps()
+{
+    setTicked(true);
+    start();
+    QList<int> frames;
+    for (int i = 0; i < 12; ++i) {
+        frames << frame();
+        pass(300ms);
+    }
+    QCOMPARE(frames, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+    pass(299ms);
+    QCOMPARE(frame(), 2);
+    pass(1ms);
+    QCOMPARE(frame(), 3);
+}
+
+void RunningManTest::startWhileHiddenRunsFromTheFirstFrameWhenShown()
+{
+    start();
+    pass(10000ms);
+    QCOMPARE(window->shown(), "0:50");
+    setTicked(true);
+    QCOMPARE(frame(), 0);
+    pass(300ms);
+    QCOMPARE(frame(), 1);
+    pass(900ms);
+    QCOMPARE(frame(), 4);
+    QCOMPARE(window->shown(), "0:49");
+}
+
+void RunningManTest::hiddenMidRunGoesOnFromWhereItWas()
+{
+    setTicked(true);
+    start();
+    pass(1000ms);
+    const int before = frame();
+    setTicked(false);
+    pass(5000ms);
+    setTicked(true);
+    QVERIFY2(frame() == before || frame() == before + 1, qPrintable(QString::number(frame())));
+}
+
+void RunningManTest::zeroWhileHiddenShowsTheFirstFrameStill()
+{
+    setTicked(true);
+    start();
+    pass(1000ms);
+    setTicked(false);
+    pass(60000ms);
+    QCOMPARE(window->beeps, 1);
+    setTicked(true);
+    QCOMPARE(frame(), 0);
+    QVERIFY(!picture()->animate());
+    pass(1000ms);
+    QCOMPARE(frame(), 0);
+}
+
+void RunningManTest::secondStartAndResetLeaveHimRunning()
+{
+    setTicked(true);
+    start();
+    pass(1500ms);
+    QCOMPARE(frame(), 5);
+    start();
+    pass(300ms);
+    QCOMPARE(frame(), 6);
+    window->form->Button2->Click();
+    pass(300ms);
+    QCOMPARE(frame(), 7);
+    QCOMPARE(window->shown(), "1:00");
+    pass(65000ms);
+    QVERIFY(picture()->animate());
+    QCOMPARE(window->beeps, 0);
+}
+
+void RunningManTest::tickedLayoutAndBack()
+{
+    TForm9 *form = window->form;
+    setTicked(true);
+    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
+    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, 503, 236));
+    form->btnStart->Click();
+    pass(3000ms);
+    QCOMPARE(form->txtTime->x(), 641);
+    QCOMPARE(form->txtTime->width(), QFontMetrics(form->txtTime->font()).horizontalAdvance("0:57"));
+    setTicked(false);
+    QCOMPARE(form->txtTime->geometry(), QRect(129, 0, 503, 236));
+    QCOMPARE(window->shown(), "0:57");
+}
+
+// What the window shows of the picture is the composed frame: columns 0-502, rows 0-235.
+void RunningManTest::windowShowsTheComposedFrame()
+{
+    setTicked(true);
+    start();
+    pass(1200ms);
+    QCOMPARE(frame(), 4);
+    const QImage shot = window->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage composed = picture()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.copy(129, 0, 503, 236), composed.copy(0, 0, 503, 236));
+}
+
+void RunningManTest::aPictureOfAnotherClassIsAnError()
+{
+    auto *app = static_cast<TestApplication *>(qApp);
+    app->boxes.clear();
+    window->form->imgRun->picture()->setGraphic(new TPngImage);
+    start();
+    QCOMPARE(app->boxes, QStringList{"Invalid class typecast."});
+    QVERIFY(!window->running());
+}
+
+PELLORY_TEST_MAIN(RunningManTest)
+#include "tst_runningman.moc"
