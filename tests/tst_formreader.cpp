@@ -20,12 +20,19 @@ public slots:
     void PanelButtonClick(TObject *) { ++clicks; }
 };
 
+// Laid out for a font whose "0" is 16 pixels high, where ours is 13.
+class TScaledForm : public TForm
+{
+    Q_OBJECT
+};
+
 class FormReaderTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void readsObjectsPropertiesFieldsAndHandlers();
+    void aDifferentFontHeightScalesTheWindow();
     void faults_data();
     void faults();
 };
@@ -65,6 +72,16 @@ end)")
     QCOMPARE(form.clicks, 1);
     auto *ticker = form.findChild<TTimer *>("Ticker");
     QVERIFY(ticker && ticker->interval() == 250 && !ticker->isEnabled());
+}
+
+void FormReaderTest::aDifferentFontHeightScalesTheWindow()
+{
+    TScaledForm form;
+    form.readDescription();
+    QCOMPARE(QFontMetrics(form.font()).height(), 13);
+    QCOMPARE(form.size(), QSize(130, 65));
+    QCOMPARE(form.findChild<TPanel *>("Side")->geometry(), QRect(0, 0, 26, 65));
+    QCOMPARE(form.findChild<TPanel *>("Loose")->geometry(), QRect(52, 13, 39, 26));
 }
 
 // Each fault names its line.
