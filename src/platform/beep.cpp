@@ -10,12 +10,15 @@ BeepSink sink;
 
 // The sound theme's bell where a sound server answers; the context is made
 // on the first beep, so a program that never beeps never touches the sound system.
+// Only the sound server is asked: straight to the sound card, a busy device
+// could keep the beep from returning at once.
 bool playThemeBell()
 {
     static ca_context *context = [] {
         ca_context *made = nullptr;
         if (ca_context_create(&made) != CA_SUCCESS)
             return static_cast<ca_context *>(nullptr);
+        ca_context_set_driver(made, "pulse");
         return made;
     }();
     return context
