@@ -1,39 +1,55 @@
 #include "clock.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <algorithm>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 namespace {
 
-// Qt's default coarse timers may fire up to 5% off; a clock needs the precise kind.
+// Qt's timers wake up on whole milliseconds and often one late; a clock wants
+// better, so each alarm is a kernel timer that the event loop watches.
 class RealAlarm : public Clock::Alarm
 {
 public:
-    RealAlarm(Clock::Duration delay, std::function<void()> fire) : timer_(new QTimer)
+    RealAlarm(Clock::Duration delay, std::function<void()> fire)
+        : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
     {
-        timer_->setTimerType(Qt::PreciseTimer);
-        timer_->setSingleShot(true);
-        QObject::connect(timer_, &QTimer::timeout, [this, fire = std::move(fire)] {
+        if (timer_ < 0)
+            return;
+        const auto nanoseconds = std::chrono::nanoseconds(std::max(delay, Clock::Duration(0)));
+        itimerspec when{};
+        when.it_value.tv_sec = time_t(nanoseconds.count() / 1'000'000'000);
+        when.it_value.tv_nsec = long(nanoseconds.count() % 1'000'000'000);
+        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0)
+            when.it_value.tv_nsec = 1; // zero would disarm it
+        timerfd_settime(timer_, 0, &when, nullptr);
+        notifier_ = new QSocketNotifier(timer_, QSocketNotifier::Read);
+        QObject::connect(notifier_, &QSocketNotifier::activated, [this, fire = std::move(fire)] {
+            notifier_->setEnabled(false);
             firing_ = true;
             fire(); // may destroy this alarm
         });
-        timer_->start(delay);
     }
-    // An alarm destroyed by its own call must not delete the timer that is still calling.
+    // An alarm destroyed by its own call must not delete the notifier that is still calling.
     ~RealAlarm() override
     {
         if (firing_)
-            timer_->deleteLater();
+            notifier_->deleteLater();
         else
-            delete timer_;
+            delete notifier_;
+        if (timer_ >= 0)
+            ::close(timer_);
     }
 
-    bool isActive() const { return timer_->isActive(); }
+    bool isActive() const { return notifier_ != nullptr; }
 
 private:
-    QTimer *timer_;
+    int timer_;
+    QSocketNotifier *notifier_ = nullptr;
     bool firing_ = false;
 };
 
