@@ -10,11 +10,6 @@ void TForm9::RedrawClock(int m, int s)
     txtTime->setCaption(IntToStr(m) + (s < 10 ? ":0" : ":") + IntToStr(s));
 }
 
-TGIFImage *TForm9::runningMan() const
-{
-    return checkedCast<TGIFImage>(imgRun->picture()->graphic());
-}
-
 void TForm9::FormActivate(TObject *)
 {
     setLeft(0);
@@ -31,8 +26,8 @@ void TForm9::btnStartClick(TObject *)
     mm = 0;
     ss = 60;
     tim1second->setEnabled(false);
-    runningMan()->setAnimate(true);
-    runningMan()->setTransparent(true);
+    checkedCast<TGIFImage>(imgRun->picture()->graphic())->setAnimate(true);
+    checkedCast<TGIFImage>(imgRun->picture()->graphic())->setTransparent(true);
     tim1second->setEnabled(true);
 }
 
@@ -53,7 +48,7 @@ void TForm9::tim1secondTimer(TObject *)
         tim1second->setEnabled(true);
     else {
         MessageBeep(MB_OK);
-        runningMan()->setAnimate(false);
+        checkedCast<TGIFImage>(imgRun->picture()->graphic())->setAnimate(false);
     }
 }
 

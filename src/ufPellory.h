@@ -45,7 +45,6 @@ private:
     friend struct TForm9Inspector; // lets tests read the countdown state
 
     void RedrawClock(int m, int s);
-    TGIFImage *runningMan() const;
 
     int mm = 0;
     int ss = 0;
