@@ -44,9 +44,9 @@ void TForm9::tim1secondTimer(TObject *)
     tim1second->setEnabled(false);
     ss = ss - 1;
     RedrawClock(mm, ss);
-    if (ss > 0)
+    if (ss > 0) {
         tim1second->setEnabled(true);
-    else {
+    } else {
         MessageBeep(MB_OK);
         checkedCast<TGIFImage>(imgRun->picture()->graphic())->setAnimate(false);
     }
