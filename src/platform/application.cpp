@@ -1,10 +1,12 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "forms.h"
 #include "sysutils.h"
 
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
@@ -38,6 +40,11 @@ void TApplication::Initialize()
 {
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QString::fromLatin1(TahomaStandIn));
     setQuitOnLastWindowClosed(true);
+    // The program's icon, under the name the Windows executable gives it.
+    setWindowIcon(QIcon(QStringLiteral(":/res/MAINICON")));
+    // Wayland desktops find the window's desktop entry, and so its icon, by this name.
+    setDesktopFileName(QStringLiteral("io.github.pellory.PellorySmall"));
+    InstallAccessibleControls();
     quitOnSignals();
 }
 

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "accessibility.h"
 #include "alignment.h"
 #include "application.h"
 
@@ -81,6 +82,7 @@ void TLabel::setCaption(const QString &caption)
     caption_ = caption;
     adjustBounds();
     update();
+    CaptionChanged(this);
 }
 
 void TLabel::setAlignment(TAlignment alignment)

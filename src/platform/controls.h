@@ -20,6 +20,7 @@ class TControl : public QWidget
     Q_PROPERTY(TAlign Align READ align WRITE setAlign)
     Q_PROPERTY(Graphics::TColor Color READ color WRITE setColor)
     Q_PROPERTY(TFont *Font READ controlFont CONSTANT)
+    Q_PROPERTY(QString AccessibleName READ accessibleName WRITE setAccessibleName)
 
 public:
     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

@@ -1,0 +1,56 @@
+# What the executable carries besides its code, and how the program installs:
+# the Windows resources, the Linux desktop files, and the Debian package.
+
+include(GNUInstallDirs)
+
+# The desktop's name for the program: its desktop entry, metainfo and icons are all called so.
+set(PELLORY_APP_ID io.github.pellory.PellorySmall)
+
+# The version lives only in project(); the Windows resources are filled in from it.
+configure_file(${PROJECT_SOURCE_DIR}/res/Pellory_Small.rc.in
+               ${PROJECT_BINARY_DIR}/res/Pellory_Small.rc @ONLY)
+if(WIN32)
+    set(rc ${PROJECT_BINARY_DIR}/res/Pellory_Small.rc)
+    set(res ${PROJECT_SOURCE_DIR}/res)
+    target_sources(Pellory_Small PRIVATE ${rc})
+    # The icon and the manifest stay in res/, beside the template the script was made from.
+    set_source_files_properties(${rc} PROPERTIES
+        INCLUDE_DIRECTORIES ${res}
+        OBJECT_DEPENDS "${res}/Pellory_Small.ico;${res}/Pellory_Small.manifest")
+    if(MSVC)
+        # The resource script brings the manifest; a second one from the linker would clash.
+        target_link_options(Pellory_Small PRIVATE /MANIFEST:NO)
+    endif()
+endif()
+
+install(TARGETS Pellory_Small RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/${PELLORY_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/${PELLORY_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 256 48 32 24 16)
+        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME ${PELLORY_APP_ID}.png)
+    endforeach()
+endif()
+
+# cpack -G DEB: the library packages come from dpkg-shlibdeps; the rest are what
+# the program needs at run time without linking to it.
+set(CPACK_PACKAGE_NAME pellory-small)
+# All four numbers: CPack's default drops the fourth.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Pellory_Small developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "One-minute countdown clock")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small light-green window that counts sixty seconds down to 0:00 and beeps.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The X11 platform plugin, and the Tahoma stand-in font the window's layout is sized for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-extra")
+# The caption's CJK characters, and the sound server's bell for the beep (the X bell otherwise).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, libcanberra-pulse")
+include(CPack)
