@@ -1,0 +1,363 @@
+// The window on a real X display with a real window manager: where it goes,
+// what it tells the window manager, and the mouse and keyboard coming through
+// the X server. Run under scripts/with-display.
+
+#include "pellorytest.h"
+#include "realwindow/xtools.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#ifndef PELLORY_SMALL
+#error "PELLORY_SMALL must name the program's executable"
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Generous: on a loaded machine the window manager and a starting program can be slow.
+constexpr int Patience = 15000;
+constexpr int WindowManagerPatience = 120000;
+
+// QTRY_VERIFY and QTRY_COMPARE count their timeout in polling steps, which the X
+// tools' own run time stretches many times over; these wait on the real clock.
+#define WAIT_VERIFY(condition) \
+    do { \
+        if (!QTest::qWaitFor([&] { return bool(condition); }, Patience)) \
+            QVERIFY(condition); \
+    } while (false)
+#define WAIT_COMPARE(actual, expected) \
+    do { \
+        if (!QTest::qWaitFor([&] { return (actual) == (expected); }, Patience)) \
+            QCOMPARE(actual, expected); \
+    } while (false)
+
+constexpr QSize ClientSize(632, 236);
+// Where the controls lie in the client area, as the user sees them.
+constexpr QPoint StartButton(64, 104);
+constexpr QPoint CloseButton(93, 210);
+constexpr QRect ClockArea(129, 0, 503, 236);
+constexpr QRgb WindowGreen = qRgb(0x80, 0xff, 0x80);
+
+// Counts the calls of the window's activation handler and passes each on, so that
+// a test sees how often the handler ran, not only where the window ended up.
+class ActivationCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActivationCounter(TForm *form) : QObject(form), handler(form->onActivate())
+    {
+        const int slot = metaObject()->indexOfSlot("activated(TObject*)");
+        form->setOnActivate(TNotifyEvent(this, metaObject()->method(slot)));
+    }
+
+    int calls = 0;
+
+public slots:
+    void activated(TObject *sender)
+    {
+        ++calls;
+        handler(sender);
+    }
+
+private:
+    TNotifyEvent handler;
+};
+
+// Counts the key presses that reach a window from the X server.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(QWindow *window) : QObject(window) { window->installEventFilter(this); }
+
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+// The program's window on the real clock, shown on the display, with its beeps
+// and activations counted.
+class RealWindow
+{
+public:
+    RealWindow()
+    {
+        SetBeepSink([this](unsigned) { ++beeps; });
+        form->readDescription();
+        activations = new ActivationCounter(form.get());
+        form->show();
+    }
+    ~RealWindow() { SetBeepSink({}); }
+
+    // Active, and shown by the X server where the program put it: a click aimed
+    // before the activation handler's move has landed would miss.
+    bool settle()
+    {
+        return QTest::qWaitForWindowActive(form.get(), Patience)
+                && QTest::qWaitFor(
+                        [this] { return XTools::frameGeometry(id()).topLeft() == form->pos(); },
+                        Patience);
+    }
+    WId id() const { return form->winId(); }
+    QString shown() const { return form->txtTime->caption(); }
+    bool running() const { return form->tim1second->isEnabled(); }
+
+    std::unique_ptr<TForm9> form = std::make_unique<TForm9>();
+    ActivationCounter *activations = nullptr;
+    int beeps = 0;
+};
+
+QSize sizeHint(const QString &hints, const QString &which)
+{
+    const QRegularExpression pattern(which + u" size: (\\d+) by (\\d+)"_s);
+    const QRegularExpressionMatch match = pattern.match(hints);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+QImage grabClock(WId window)
+{
+    return XTools::grab(window).copy(ClockArea);
+}
+
+} // namespace
+
+class RealWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void movesToTheCornerOnlyOnItsFirstActivation();
+    void tellsTheWindowManagerItsFixedSizeButtonsAndCaption();
+    void keys_data();
+    void keys();
+    void ticksOncePerSecondOnTheRealClock();
+    void closingDuringACountdownDoesNotBeep();
+    void programEndsWithExitCodeZero_data();
+    void programEndsWithExitCodeZero();
+};
+
+// The window manager announces itself before it is ready, and a window mapped in
+// between may never be shown. A probe, shown again until the window manager takes
+// it, makes sure that every test starts with a working window manager.
+void RealWindowTest::initTestCase()
+{
+    // Windows come and go here; closing one must not end the test run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QWidget probe;
+    probe.setWindowTitle(u"probe"_s);
+    for (const QDeadlineTimer deadline(WindowManagerPatience);;) {
+        probe.show();
+        if (QTest::qWaitForWindowActive(&probe, 3000))
+            break;
+        QVERIFY2(!deadline.hasExpired(), "the window manager never took a window");
+        probe.hide();
+    }
+}
+
+// A handler that raised an error would have shown it in a box.
+void RealWindowTest::cleanup()
+{
+    auto *application = static_cast<TestApplication *>(qApp);
+    const QStringList boxes = std::exchange(application->boxes, {});
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+}
+
+void RealWindowTest::movesToTheCornerOnlyOnItsFirstActivation()
+{
+    // Another window of the program's own to switch to and back from.
+    QWidget other;
+    other.setWindowTitle(u"other"_s);
+    other.resize(200, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other, Patience));
+
+    RealWindow window;
+    QVERIFY(QTest::qWaitForWindowActive(window.form.get(), Patience));
+    QCOMPARE(window.activations->calls, 1);
+    QCOMPARE(window.form->frameGeometry().topLeft(), QPoint(0, 0));
+    WAIT_COMPARE(XTools::frameGeometry(window.id()).topLeft(), QPoint(0, 0));
+
+    XTools::moveWindow(window.id(), QPoint(200, 300));
+    WAIT_COMPARE(XTools::clientGeometry(window.id()).topLeft(), QPoint(200, 300));
+    const QPoint moved = XTools::frameGeometry(window.id()).topLeft();
+    WAIT_COMPARE(window.form->pos(), moved);
+
+    XTools::activate(other.winId());
+    WAIT_VERIFY(other.isActiveWindow());
+    XTools::activate(window.id());
+    WAIT_VERIFY(window.form->isActiveWindow());
+    XTools::minimize(window.id());
+    WAIT_VERIFY(window.form->isMinimized());
+    XTools::activate(window.id());
+    WAIT_VERIFY(window.form->isActiveWindow() && !window.form->isMinimized());
+
+    QCOMPARE(window.activations->calls, 1);
+    QCOMPARE(window.form->pos(), moved);
+    // The window manager may still be animating the restore.
+    WAIT_COMPARE(XTools::frameGeometry(window.id()).topLeft(), moved);
+}
+
+void RealWindowTest::tellsTheWindowManagerItsFixedSizeButtonsAndCaption()
+{
+    RealWindow window;
+    QVERIFY(window.settle());
+
+    QCOMPARE(XTools::clientGeometry(window.id()).size(), ClientSize);
+    const QString hints = XTools::property(window.id(), u"WM_NORMAL_HINTS"_s);
+    QCOMPARE(sizeHint(hints, u"minimum"_s), ClientSize);
+    QCOMPARE(sizeHint(hints, u"maximum"_s), ClientSize);
+
+    // What the window manager lets the user do follows from the hints.
+    const QStringList actions
+            = XTools::property(window.id(), u"_NET_WM_ALLOWED_ACTIONS"_s).split(u", "_s);
+    const QString listed = actions.join(u' ');
+    QVERIFY2(actions.contains(u"_NET_WM_ACTION_MINIMIZE"_s), qPrintable(listed));
+    QVERIFY2(actions.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(listed));
+    QVERIFY2(actions.filter(QRegularExpression(u"MAXIMIZE|RESIZE"_s)).isEmpty(),
+             qPrintable(listed));
+
+    QCOMPARE(XTools::property(window.id(), u"_NET_WM_NAME"_s), u"\"Maldrec教材  Pellory\""_s);
+}
+
+// Keys go to whichever window has the focus, as typed on the real keyboard.
+void RealWindowTest::keys_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("clicked");
+
+    QTest::newRow("Enter right after start-up")
+            << QStringList{u"Return"_s} << QStringList{u"Reset"_s};
+    QTest::newRow("keypad Enter") << QStringList{u"KP_Enter"_s} << QStringList{u"Reset"_s};
+    QTest::newRow("Tab, Enter") << QStringList{u"Tab"_s, u"Return"_s} << QStringList{u"Start"_s};
+    QTest::newRow("Escape") << QStringList{u"Escape"_s} << QStringList{};
+}
+
+void RealWindowTest::keys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, clicked);
+    RealWindow window;
+    QVERIFY(window.settle());
+    QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
+    for (TButton *button : window.form->findChildren<TButton *>()) {
+        spies.append(
+                {button->caption(),
+                 std::make_shared<QSignalSpy>(button->nativeButton(), &QAbstractButton::clicked)});
+    }
+    const KeyCounter received(window.form->windowHandle());
+
+    for (const QString &key : keys)
+        XTools::key(key);
+    WAIT_COMPARE(received.presses, keys.size());
+
+    QStringList actuallyClicked;
+    for (const auto &[caption, spy] : spies) {
+        for (qsizetype click = 0; click < spy->count(); ++click)
+            actuallyClicked << caption;
+    }
+    QCOMPARE(actuallyClicked, clicked);
+    QCOMPARE(window.running(), clicked.contains(u"Start"_s));
+    QVERIFY(window.form->isVisible());
+}
+
+void RealWindowTest::ticksOncePerSecondOnTheRealClock()
+{
+    RealWindow window;
+    QVERIFY(window.settle());
+    QElapsedTimer sinceStart;
+    QObject::connect(window.form->btnStart->nativeButton(), &QAbstractButton::clicked,
+                     [&sinceStart] { sinceStart.start(); });
+
+    XTools::click(window.id(), StartButton);
+    WAIT_VERIFY(sinceStart.isValid());
+    QCOMPARE(window.shown(), u"1:00"_s);
+    WAIT_COMPARE(window.shown(), u"0:59"_s);
+    const qint64 firstTick = sinceStart.elapsed();
+    WAIT_COMPARE(window.shown(), u"0:58"_s);
+    const qint64 secondTick = sinceStart.elapsed();
+
+    // Loose bounds: other tests may keep the machine busy.
+    const QString times = u"ticks at %1 ms and %2 ms"_s.arg(firstTick).arg(secondTick);
+    QVERIFY2(firstTick >= 800 && firstTick <= 1500, qPrintable(times));
+    QVERIFY2(secondTick - firstTick >= 800 && secondTick - firstTick <= 1500, qPrintable(times));
+    QVERIFY(window.running());
+    QCOMPARE(window.beeps, 0);
+}
+
+void RealWindowTest::closingDuringACountdownDoesNotBeep()
+{
+    RealWindow window;
+    QVERIFY(window.settle());
+    XTools::click(window.id(), StartButton);
+    WAIT_VERIFY(window.running());
+
+    XTools::key(u"alt+F4"_s);
+    WAIT_VERIFY(!window.form->isVisible());
+    QCOMPARE(window.beeps, 0);
+}
+
+void RealWindowTest::programEndsWithExitCodeZero_data()
+{
+    QTest::addColumn<bool>("counting");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("Close clicked") << false << u"Close"_s;
+    QTest::newRow("Alt+F4 during a countdown") << true << u"alt+F4"_s;
+    QTest::newRow("SIGTERM during a countdown") << true << u"SIGTERM"_s;
+}
+
+void RealWindowTest::programEndsWithExitCodeZero()
+{
+    QFETCH(bool, counting);
+    QFETCH(QString, end);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(PELLORY_SMALL), {});
+    QVERIFY2(program.waitForStarted(Patience), qPrintable(program.errorString()));
+
+    WId window = 0;
+    WAIT_VERIFY((window = XTools::windowOfProcess(program.processId())));
+    // The program moves its window once it is active; a click must wait for that.
+    WAIT_COMPARE(XTools::activeWindow(), window);
+    WAIT_COMPARE(XTools::frameGeometry(window).topLeft(), QPoint(0, 0));
+
+    if (counting) {
+        // The window's green in the clock's corner tells that the window has been drawn.
+        QImage before;
+        WAIT_VERIFY((before = grabClock(window)).pixel(0, 0) == WindowGreen);
+        XTools::click(window, StartButton);
+        QImage after;
+        WAIT_VERIFY(!(after = grabClock(window)).isNull() && after != before);
+    }
+
+    if (end == u"SIGTERM")
+        program.terminate();
+    else if (end == u"Close")
+        XTools::click(window, CloseButton);
+    else
+        XTools::key(end);
+    QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+PELLORY_TEST_MAIN(RealWindowTest)
+#include "tst_realwindow.moc"
