@@ -9,10 +9,12 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #ifndef PELLORY_SMALL
 #error "PELLORY_SMALL must name the program's executable"
@@ -24,7 +26,7 @@ namespace {
 
 // Generous: on a loaded machine the window manager and a starting program can be slow.
 constexpr int Patience = 15000;
-constexpr int WindowManagerPatience = 120000;
+constexpr int WindowManagerPatience = 60000;
 
 // QTRY_VERIFY and QTRY_COMPARE count their timeout in polling steps, which the X
 // tools' own run time stretches many times over; these wait on the real clock.
