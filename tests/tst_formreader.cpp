@@ -106,6 +106,9 @@ void FormReaderTest::faults_data()
                                         << "line 2: unknown set member biHelp";
     QTest::newRow("unknown handler") << "object Test: TTestForm\n OnActivate = FormShow\nend"
                                      << "line 2: TTestForm has no handler FormShow";
+    QTest::newRow("method that takes no sender")
+            << "object Test: TTestForm\n OnActivate = setWindowTitle\nend"
+            << "line 2: TTestForm has no handler setWindowTitle";
     QTest::newRow("number for a text")
             << panel.arg("TabStop = 1") << "line 3: unsuitable value for TabStop";
     QTest::newRow("text for a number")

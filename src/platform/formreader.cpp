@@ -289,7 +289,8 @@ QVariant FormReader::readHandler()
     const QMetaObject *meta = root_->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.name() == name.text.toLatin1() && method.parameterCount() == 1)
+        if (method.name() == name.text.toLatin1() && method.parameterCount() == 1
+            && method.parameterMetaType(0) == QMetaType::fromType<TObject *>())
             return QVariant::fromValue(TNotifyEvent(root_, method));
     }
     fail(name.line, QStringLiteral("%1 has no handler %2").arg(className(root_), name.text));

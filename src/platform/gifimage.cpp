@@ -75,6 +75,7 @@ private:
     int disposal_ = 0;
     int delay_ = 0;
     int transparent_ = -1;
+    qint64 pixels_ = 0;
 };
 
 void Decoder::checkGif(int result)
@@ -146,6 +147,9 @@ void Decoder::readFrame()
     const GifImageDesc &desc = gif_->Image;
     check(int(frames.size()) < TGIFImage::MaxFrames, "the picture has too many frames");
     check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
+    // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
+    pixels_ += qint64(desc.Width) * desc.Height;
+    check(pixels_ <= TGIFImage::MaxPixels, "the frames hold too many pixels in all");
     const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
     check(QRect(QPoint(0, 0), screen).contains(rect), "a frame lies outside the picture");
     check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
@@ -159,6 +163,7 @@ void Decoder::readFrame()
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
     TGIFImage::Frame frame{rect, QImage(rect.size(), QImage::Format_ARGB32), disposal_, delay_};
+    check(!frame.pixels.isNull(), "there is not enough memory for a frame");
     readRows(frame, *colours);
     frames.push_back(std::move(frame));
     disposal_ = 0;

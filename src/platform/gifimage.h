@@ -21,6 +21,7 @@ public:
     // Limits that keep a hostile file from asking for a huge allocation.
     static constexpr int MaxSide = 4096;
     static constexpr int MaxFrames = 1000;
+    static constexpr qint64 MaxPixels = qint64(MaxSide) * MaxSide * 4;
     static constexpr qsizetype MaxInputBytes = 32 * 1024 * 1024;
 
     void loadFromData(const QByteArray &data) override;

@@ -55,6 +55,9 @@ bool decode(png_structp png, png_infop info, QImage &image)
     png_set_read_fn(png, png_get_error_ptr(png), readBytes);
     png_set_user_limits(png, TPngImage::MaxSide, TPngImage::MaxSide);
     png_set_chunk_malloc_max(png, TPngImage::MaxChunkBytes);
+    // Only the pixels matter here. Text and the other extra chunks are skipped
+    // unread, so that a chunk claiming gigabytes is never allocated for.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     requestRgba(png, info);
     const int width = int(png_get_image_width(png, info));
