@@ -136,11 +136,18 @@ void GifImageTest::disposal()
     picture.setAnimate(true);
     paint(picture);
     clock->advance(300ms);
-    paint(picture);
+    const QImage second = paint(picture);
+    QRect reported;
+    connect(&picture, &TGIFImage::changed, this, [&reported](QRect area) { reported = area; });
     clock->advance(300ms);
     const QImage after = paint(picture);
     QCOMPARE(after.pixel(1, 0), topRowAfter);
     QCOMPARE(after.pixel(3, 3), colourOf(1));
+    // Only the area reported as changed is repainted: it must hold every pixel that did.
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            QVERIFY(second.pixel(x, y) == after.pixel(x, y) || reported.contains(x, y));
+    }
 }
 
 void GifImageTest::loops_data()

@@ -21,6 +21,7 @@ private slots:
     void secondStartAndResetLeaveHimRunning();
     void tickedLayoutAndBack();
     void windowShowsTheComposedFrame();
+    void eachFrameRepaintsWhatChangedAndNoMore();
     void aPictureOfAnotherClassIsAnError();
 
 private:
@@ -175,6 +176,66 @@ void RunningManTest::windowShowsTheComposedFrame()
     const QImage shot = window->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage composed = picture()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.copy(129, 0, 503, 236), composed.copy(0, 0, 503, 236));
+}
+
+namespace {
+
+// Notes what a control repaints, and whether it moves or changes size.
+class RepaintWatch : public QObject
+{
+public:
+    explicit RepaintWatch(QWidget *control) { control->installEventFilter(this); }
+
+    QRegion painted;
+    int geometryChanges = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        else if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            ++geometryChanges;
+        return false;
+    }
+};
+
+// The smallest rectangle holding every pixel that differs.
+QRect differences(const QImage &before, const QImage &after)
+{
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+// A new frame repaints the part of the picture it changed, which is less than all of it
+// for some frames; and the picture's size, which stays the same, lays nothing out again.
+void RunningManTest::eachFrameRepaintsWhatChangedAndNoMore()
+{
+    setTicked(true);
+    start();
+    TImage *image = window->form->imgRun;
+    const QRegion visible = image->visibleRegion();
+    RepaintWatch watch(image);
+    int partial = 0;
+    for (int step = 1; step <= 10; ++step) {
+        const QImage before = picture()->image().copy();
+        watch.painted = QRegion();
+        pass(300ms);
+        const QRegion changed = visible & differences(before, picture()->image());
+        QVERIFY2((changed - watch.painted).isEmpty(), qPrintable(QString::number(frame())));
+        if (!(visible - watch.painted).isEmpty())
+            ++partial;
+    }
+    QVERIFY(partial > 0);
+    QCOMPARE(watch.geometryChanges, 0);
 }
 
 void RunningManTest::aPictureOfAnotherClassIsAnError()

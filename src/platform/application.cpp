@@ -29,7 +29,20 @@ void onSignal(int)
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { }
+// Qt draws a window into memory it shares with a local X server, and before
+// each paint waits for the server to have read the last one: a round trip, and
+// two more wake-ups for every frame of an animation. This window is small
+// enough to send its pixels over the connection instead.
+static int &withoutSharedMemoryImages(int &argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(withoutSharedMemoryImages(argc), argv)
+{ }
 
 TApplication::~TApplication()
 {

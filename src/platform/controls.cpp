@@ -166,15 +166,22 @@ void TImage::setTransparent(bool transparent)
     update();
 }
 
-void TImage::pictureChanged()
+void TImage::pictureChanged(QRect area)
 {
     if (TGraphic *graphic = picture_->graphic(); graphic && transparent_)
         graphic->setTransparent(true);
-    if (autoSize_ && picture_->graphic()) {
+    // A change within the picture, such as an animation's next frame, keeps its size;
+    // sizing again would undo the alignment and lay the window out again each time.
+    if (autoSize_ && picture_->graphic() && area.isEmpty()) {
         const QSize size = picture_->graphic()->size();
         setBounds(x(), y(), size.width(), size.height());
     }
-    update();
+    // Repainting only what changed keeps each frame of an animation cheap to send
+    // to the display.
+    if (area.isEmpty())
+        update();
+    else
+        update(area);
 }
 
 // Drawn at natural size from the top-left corner; the parent clips it.

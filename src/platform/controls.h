@@ -148,7 +148,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void pictureChanged();
+    void pictureChanged(QRect area = QRect());
 
     TPicture *picture_;
     bool autoSize_ = false;

@@ -199,6 +199,31 @@ void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
     }
 }
 
+// A GIF's pixels are either opaque or wholly transparent, so a frame is laid over
+// the canvas by copying its opaque pixels, and the canvas is cleared row by row.
+// (QPainter would hand a picture this tall to helper threads and wait for them:
+// more wake-ups than work, three times a second.)
+void layOver(QImage &canvas, const TGIFImage::Frame &frame)
+{
+    const QRect &rect = frame.rect;
+    for (int y = 0; y < rect.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(frame.pixels.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(canvas.scanLine(rect.top() + y)) + rect.left();
+        for (int x = 0; x < rect.width(); ++x) {
+            if (qAlpha(from[x]) != 0)
+                to[x] = from[x];
+        }
+    }
+}
+
+void clear(QImage &canvas, const QRect &rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(canvas.scanLine(y)) + rect.left();
+        std::fill(row, row + rect.width(), 0);
+    }
+}
+
 } // namespace
 
 TGIFImage::TGIFImage() = default;
@@ -232,25 +257,27 @@ void TGIFImage::setTransparent(bool transparent)
     if (transparent == this->transparent())
         return;
     TGraphic::setTransparent(transparent);
-    emit changed();
+    emit changed(QRect(QPoint(0, 0), screen_));
 }
 
 void TGIFImage::setAnimate(bool animate)
 {
     if (animate == animate_)
         return;
-    animate_ = animate;
-    frameClock_.reset();
-    if (animate_)
+    if (animate)
         restart();
     else
         canvas_ = QImage();
-    emit changed();
+    animate_ = animate;
+    frameClock_.reset();
+    emit changed(QRect(QPoint(0, 0), screen_));
 }
 
 void TGIFImage::restart()
 {
     canvas_ = QImage(screen_, QImage::Format_ARGB32_Premultiplied);
+    if (canvas_.isNull())
+        throw EOutOfResources(QStringLiteral("Not enough memory for the picture"));
     canvas_.fill(Qt::transparent);
     passesDone_ = 0;
     finished_ = false;
@@ -259,24 +286,25 @@ void TGIFImage::restart()
 }
 
 // What the frame on show asked to leave behind goes first; then the next frame over it.
-void TGIFImage::compose(int index)
+// Returns the part of the canvas that may have changed.
+QRect TGIFImage::compose(int index)
 {
+    QRect changed;
     if (index != current_) {
         const Frame &shown = frames_[size_t(current_)];
-        if (shown.disposal == 2) {
-            QPainter clear(&canvas_);
-            clear.setCompositionMode(QPainter::CompositionMode_Clear);
-            clear.fillRect(shown.rect, Qt::transparent);
-        } else if (shown.disposal == 3)
+        if (shown.disposal == 2 || shown.disposal == 3)
+            changed = shown.rect;
+        if (shown.disposal == 2)
+            clear(canvas_, shown.rect);
+        else if (shown.disposal == 3 && !beforeCurrent_.isNull())
             canvas_ = beforeCurrent_;
     }
     const Frame &next = frames_[size_t(index)];
     if (next.disposal == 3)
         beforeCurrent_ = canvas_.copy();
-    QPainter painter(&canvas_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(next.rect.topLeft(), next.pixels);
+    layOver(canvas_, next);
     current_ = index;
+    return changed | next.rect;
 }
 
 void TGIFImage::step()
@@ -293,9 +321,11 @@ void TGIFImage::step()
         }
         canvas_.fill(Qt::transparent);
         current_ = next = 0;
+        compose(next);
+        emit changed(QRect(QPoint(0, 0), screen_));
+        return;
     }
-    compose(next);
-    emit changed();
+    emit changed(compose(next));
 }
 
 // Painting is what keeps the animation going: the next change is due one

@@ -52,7 +52,7 @@ public:
 private:
     void restart();
     void step();
-    void compose(int index);
+    QRect compose(int index);
 
     QSize screen_;
     QColor background_;

@@ -67,8 +67,10 @@ public:
     virtual void setTransparent(bool transparent) { transparent_ = transparent; }
 
 signals:
-    // The picture's look has changed and its control should repaint.
-    void changed();
+    // The picture's look has changed and its control should repaint the area, in
+    // the picture's coordinates. An empty area means the picture may be another one
+    // altogether, of another size.
+    void changed(QRect area = QRect());
 
 private:
     bool transparent_ = false;
@@ -88,7 +90,7 @@ public:
     void setGraphic(TGraphic *graphic);
 
 signals:
-    void changed();
+    void changed(QRect area = QRect());
 
 private:
     TGraphic *graphic_ = nullptr;
