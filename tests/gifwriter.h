@@ -32,6 +32,25 @@ struct GifSpec
 
 QByteArray writeGif(const GifSpec &spec);
 
+// A 4 x 4 picture of three frames: a full one of colour 1, then colour 2 on
+// the top row, then colour 3 on the left column (transparent elsewhere).
+inline GifSpec threeFrames(int loopCount = 0)
+{
+    GifSpec spec;
+    spec.loopCount = loopCount;
+    spec.frames = {{QRect(0, 0, 4, 4), QByteArray(16, 1)},
+                   {QRect(0, 0, 4, 1), QByteArray(4, 2)},
+                   {QRect(0, 0, 1, 4), QByteArray(4, 3)}};
+    return spec;
+}
+
+inline GifSpec oneFrame(const GifFrameSpec &frame)
+{
+    GifSpec spec;
+    spec.frames = {frame};
+    return spec;
+}
+
 // The colour of table entry i in the pictures above.
 inline unsigned colourOf(int i)
 {

@@ -9,25 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A 4 x 4 picture of three frames: a full one of colour 1, then colour 2 on
-// the top row, then colour 3 on the left column (transparent elsewhere).
-GifSpec threeFrames(int loopCount = 0)
-{
-    GifSpec spec;
-    spec.loopCount = loopCount;
-    spec.frames = {{QRect(0, 0, 4, 4), QByteArray(16, 1)},
-                   {QRect(0, 0, 4, 1), QByteArray(4, 2)},
-                   {QRect(0, 0, 1, 4), QByteArray(4, 3)}};
-    return spec;
-}
-
-GifSpec oneFrame(GifFrameSpec frame)
-{
-    GifSpec spec;
-    spec.frames = {frame};
-    return spec;
-}
-
 const GifFrameSpec whole{QRect(0, 0, 4, 4), QByteArray(16, 1)};
 
 } // namespace

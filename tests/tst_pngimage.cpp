@@ -1,52 +1,10 @@
 #include "platform/pngimage.h"
 #include "platform/sysutils.h"
+#include "pngwriter.h"
 
 #include <QTest>
-#include <QtEndian>
-
-#include <zlib.h>
 
 namespace {
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray chunk(const QByteArray &type, const QByteArray &data)
-{
-    const QByteArray body = type + data;
-    const auto crc = quint32(
-            crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
-    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
-}
-
-QByteArray header(quint32 width, quint32 height, char depth = 8, char colourType = 6)
-{
-    const char rest[] = {depth, colourType, 0, 0, 0};
-    return bigEndian(width) + bigEndian(height) + QByteArray(rest, sizeof rest);
-}
-
-QByteArray compressed(const QByteArray &data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(out.data()), &size,
-             reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()));
-    out.resize(qsizetype(size));
-    return out;
-}
-
-const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-
-// A PNG of the given header and raw rows (each starting with its filter byte).
-QByteArray png(const QByteArray &ihdr, const QByteArray &rows, const QByteArray &extra = {})
-{
-    return signature + chunk("IHDR", ihdr) + extra + chunk("IDAT", compressed(rows))
-            + chunk("IEND", {});
-}
 
 // Two pixels: opaque red, half-transparent blue.
 const QByteArray twoPixels = png(header(2, 1), QByteArray("\0\xff\0\0\xff\0\0\xff\x80", 9));
@@ -103,17 +61,17 @@ void PngImageTest::rejects_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not a PNG") << QByteArray("GIF89a and some more bytes");
-    QTest::newRow("signature only") << signature;
+    QTest::newRow("signature only") << pngSignature;
     QTest::newRow("cut short") << twoPixels.left(twoPixels.size() - 20);
     QTest::newRow("zero width") << png(header(0, 1), QByteArray(5, '\0'));
     QTest::newRow("wider than the limit") << png(header(5000, 1), QByteArray(1, '\0'));
     QTest::newRow("2 GiB of pixels asked for") << png(header(30000, 30000), QByteArray(1, '\0'));
     QTest::newRow("bad header checksum") << QByteArray(twoPixels).replace(29, 1, "\x00");
     QTest::newRow("too little pixel data") << png(header(2, 4), QByteArray(9, '\0'));
-    QTest::newRow("broken compressed data") << signature + chunk("IHDR", header(2, 1))
+    QTest::newRow("broken compressed data") << pngSignature + chunk("IHDR", header(2, 1))
                     + chunk("IDAT", "not zlib at all") + chunk("IEND", {});
     QTest::newRow("unknown critical chunk")
-            << signature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {});
+            << pngSignature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {});
 }
 
 void PngImageTest::rejects()

@@ -3,12 +3,10 @@
 // that says what it is. Usage: make_seeds SOURCE_DIR CORPUS_DIR
 
 #include "gifwriter.h"
+#include "pngwriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <cstdio>
 #include <utility>
@@ -36,23 +34,6 @@ QByteArray readFile(const QString &path)
         exit(1);
     }
     return file.readAll();
-}
-
-GifSpec threeFrames(int loopCount = 0)
-{
-    GifSpec spec;
-    spec.loopCount = loopCount;
-    spec.frames = {{QRect(0, 0, 4, 4), QByteArray(16, 1)},
-                   {QRect(0, 0, 4, 1), QByteArray(4, 2)},
-                   {QRect(0, 0, 1, 4), QByteArray(4, 3)}};
-    return spec;
-}
-
-GifSpec oneFrame(const GifFrameSpec &frame)
-{
-    GifSpec spec;
-    spec.frames = {frame};
-    return spec;
 }
 
 // LZW data for a run of colour 0, as giflib's encoder writes it: each code
@@ -185,46 +166,6 @@ void gifSeeds()
     write("gif", "found-twenty-full-size-frames.gif", fullSizeFrames(20));
 }
 
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray chunk(const QByteArray &type, const QByteArray &data)
-{
-    const QByteArray body = type + data;
-    const auto crc = quint32(
-            crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
-    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
-}
-
-QByteArray header(quint32 width, quint32 height, int depth = 8, int colourType = 6,
-                  int interlace = 0)
-{
-    const char rest[] = {char(depth), char(colourType), 0, 0, char(interlace)};
-    return bigEndian(width) + bigEndian(height) + QByteArray(rest, sizeof rest);
-}
-
-QByteArray compressed(const QByteArray &data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(out.data()), &size,
-             reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()));
-    out.resize(qsizetype(size));
-    return out;
-}
-
-const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-
-QByteArray png(const QByteArray &ihdr, const QByteArray &rows, const QByteArray &extra = {})
-{
-    return signature + chunk("IHDR", ihdr) + extra + chunk("IDAT", compressed(rows))
-            + chunk("IEND", {});
-}
-
 // Rows of a 3 x 3 picture of every colour type and depth, each row with its own filter.
 QByteArray rowsOf(int depth, int colourType, int interlace)
 {
@@ -264,7 +205,7 @@ void pngSeeds()
     }
     write("png", "empty.png", {});
     write("png", "not-a-png.png", "GIF89a and some more bytes");
-    write("png", "signature-only.png", signature);
+    write("png", "signature-only.png", pngSignature);
     write("png", "cut-short.png", twoPixels.left(twoPixels.size() - 20));
     write("png", "zero-width.png", png(header(0, 1), QByteArray(5, '\0')));
     write("png", "wider-than-the-limit.png", png(header(5000, 1), QByteArray(1, '\0')));
@@ -272,10 +213,10 @@ void pngSeeds()
     write("png", "bad-header-checksum.png", QByteArray(twoPixels).replace(29, 1, "\x00"));
     write("png", "too-little-pixel-data.png", png(header(2, 4), QByteArray(9, '\0')));
     write("png", "broken-compressed-data.png",
-          signature + chunk("IHDR", header(2, 1)) + chunk("IDAT", "not zlib at all")
+          pngSignature + chunk("IHDR", header(2, 1)) + chunk("IDAT", "not zlib at all")
                   + chunk("IEND", {}));
     write("png", "unknown-critical-chunk.png",
-          signature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {}));
+          pngSignature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {}));
 }
 
 // The reader's test faults, and the real descriptions with their root class renamed to
