@@ -42,5 +42,7 @@ int main(int argc, char *argv[])
     std::printf("frame draw: median %.0f us, 95th percentile %.0f us over %zu frames (target "
                 "median under 1000 us)\n",
                 micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.size());
+    std::printf("figures: median_us=%.1f p95_us=%.1f\n", micros[micros.size() / 2],
+                micros[micros.size() * 95 / 100]);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ufPellory.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,11 +58,20 @@ int main(int argc, char *argv[])
     std::vector<double> lateness;
     double previous = 0;
     bool inOrder = watch.changes.size() == 60;
+    int caughtUp = 0;
+    QSet<QString> shown;
     for (size_t i = 0; i < watch.changes.size(); ++i) {
         lateness.push_back(watch.changes[i].first - previous - 1000.0);
+        // A timer that makes up for a late tick shows the next one early.
+        if (watch.changes[i].first - previous < 950.0)
+            ++caughtUp;
         previous = watch.changes[i].first;
+        shown.insert(watch.changes[i].second);
         inOrder = inOrder && watch.changes[i].second == QString::asprintf("0:%02d", 59 - int(i));
     }
+    int lost = 0;
+    for (int s = 59; s >= 0; --s)
+        lost += !shown.contains(QString::asprintf("0:%02d", s));
     std::sort(lateness.begin(), lateness.end());
     const double total = watch.changes.empty() ? 0 : watch.changes.back().first / 1000.0;
     std::printf("countdown: %.3f s from the click to 0:00 (target <= 60.1 s); %zu values shown%s; "
@@ -71,5 +81,11 @@ int main(int argc, char *argv[])
     if (!lateness.empty())
         std::printf("tick lateness: median %.2f ms, max %.2f ms (target about 1 ms)\n",
                     lateness[lateness.size() / 2], lateness.back());
+    // For scripts/bench.
+    std::printf("figures: total_s=%.3f values=%zu in_order=%d lost=%d caught_up=%d "
+                "median_late_ms=%.2f max_late_ms=%.2f beeps=%d\n",
+                total, watch.changes.size(), inOrder ? 1 : 0, lost, caughtUp,
+                lateness.empty() ? 0.0 : lateness[lateness.size() / 2],
+                lateness.empty() ? 0.0 : lateness.back(), beeps);
     return inOrder && beeps == 1 ? 0 : 1;
 }

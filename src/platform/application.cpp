@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +22,23 @@ namespace {
 const char TahomaStandIn[] = "DejaVu Sans Condensed";
 
 int signalPipe[2] = {-1, -1};
+
+// A frame of the running man is up to half a megabyte of pixels, and the socket
+// to the X server holds less than half of that by default: the program would
+// wait for the server to read each frame before it could send the rest. A
+// larger buffer, as far as the system allows (net.core.wmem_max), lets a frame
+// go at once.
+void enlargeDisplayBuffer()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    const int bytes = 2 * 1024 * 1024;
+    ::setsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_SNDBUF, &bytes,
+                 sizeof bytes);
+}
 
 void onSignal(int)
 {
@@ -58,6 +77,7 @@ void TApplication::Initialize()
     // Wayland desktops find the window's desktop entry, and so its icon, by this name.
     setDesktopFileName(QStringLiteral("io.github.pellory.PellorySmall"));
     InstallAccessibleControls();
+    enlargeDisplayBuffer();
     quitOnSignals();
 }
 

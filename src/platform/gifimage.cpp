@@ -162,7 +162,7 @@ void Decoder::readFrame()
     const int codeSize = input_.data.at(codeSizeAt);
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
-    TGIFImage::Frame frame{rect, QImage(rect.size(), QImage::Format_ARGB32), disposal_, delay_};
+    TGIFImage::Frame frame{rect, QImage(rect.size(), QImage::Format_Indexed8), disposal_, delay_};
     check(!frame.pixels.isNull(), "there is not enough memory for a frame");
     readRows(frame, *colours);
     frames.push_back(std::move(frame));
@@ -173,12 +173,10 @@ void Decoder::readFrame()
 
 // Interlaced frames send every 8th row from row 0, then from row 4, then every 4th from row 2,
 // then every 2nd from row 1.
-void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
+std::vector<int> rowOrder(int height, bool interlaced)
 {
-    const int width = frame.rect.width();
-    const int height = frame.rect.height();
     std::vector<int> rows;
-    if (gif_->Image.Interlace) {
+    if (interlaced) {
         for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
             for (int y = first; y < height; y += step)
                 rows.push_back(y);
@@ -186,16 +184,25 @@ void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
         for (int y = 0; y < height; ++y)
             rows.push_back(y);
     }
-    std::vector<GifPixelType> line(static_cast<size_t>(width));
-    for (int y : rows) {
-        checkGif(DGifGetLine(gif_.get(), line.data(), width));
-        auto *out = reinterpret_cast<QRgb *>(frame.pixels.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int index = line[size_t(x)];
-            check(index < colours.ColorCount, "a pixel's colour is not in the table");
-            const GifColorType c = colours.Colors[index];
-            out[x] = index == transparent_ ? 0 : qRgb(c.Red, c.Green, c.Blue);
-        }
+    return rows;
+}
+
+// Frames keep the file's colour indices, a byte a pixel, with the colour table
+// beside them; the transparent colour is the one entry that is not opaque.
+void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
+{
+    QList<QRgb> table;
+    for (int i = 0; i < colours.ColorCount; ++i) {
+        const GifColorType c = colours.Colors[i];
+        table << (i == transparent_ ? qRgba(0, 0, 0, 0) : qRgb(c.Red, c.Green, c.Blue));
+    }
+    frame.pixels.setColorTable(table);
+    const int width = frame.rect.width();
+    for (int y : rowOrder(frame.rect.height(), gif_->Image.Interlace)) {
+        GifPixelType *row = frame.pixels.scanLine(y);
+        checkGif(DGifGetLine(gif_.get(), row, width));
+        check(*std::max_element(row, row + width) < colours.ColorCount,
+              "a pixel's colour is not in the table");
     }
 }
 
@@ -206,12 +213,13 @@ void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
 void layOver(QImage &canvas, const TGIFImage::Frame &frame)
 {
     const QRect &rect = frame.rect;
+    const QList<QRgb> colours = frame.pixels.colorTable();
     for (int y = 0; y < rect.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(frame.pixels.constScanLine(y));
+        const uchar *from = frame.pixels.constScanLine(y);
         auto *to = reinterpret_cast<QRgb *>(canvas.scanLine(rect.top() + y)) + rect.left();
         for (int x = 0; x < rect.width(); ++x) {
-            if (qAlpha(from[x]) != 0)
-                to[x] = from[x];
+            if (const QRgb colour = colours[from[x]]; qAlpha(colour) != 0)
+                to[x] = colour;
         }
     }
 }
@@ -240,8 +248,6 @@ void TGIFImage::loadFromData(const QByteArray &data)
     frames_ = std::move(decoder.frames);
     loopCount_ = decoder.loopCount;
     restart();
-    firstFrame_ = canvas_;
-    canvas_ = QImage();
     emit changed();
 }
 
@@ -264,10 +270,7 @@ void TGIFImage::setAnimate(bool animate)
 {
     if (animate == animate_)
         return;
-    if (animate)
-        restart();
-    else
-        canvas_ = QImage();
+    restart();
     animate_ = animate;
     frameClock_.reset();
     emit changed(QRect(QPoint(0, 0), screen_));
@@ -275,9 +278,11 @@ void TGIFImage::setAnimate(bool animate)
 
 void TGIFImage::restart()
 {
-    canvas_ = QImage(screen_, QImage::Format_ARGB32_Premultiplied);
-    if (canvas_.isNull())
-        throw EOutOfResources(QStringLiteral("Not enough memory for the picture"));
+    if (canvas_.size() != screen_) {
+        canvas_ = QImage(screen_, QImage::Format_ARGB32_Premultiplied);
+        if (canvas_.isNull())
+            throw EOutOfResources(QStringLiteral("Not enough memory for the picture"));
+    }
     canvas_.fill(Qt::transparent);
     passesDone_ = 0;
     finished_ = false;

@@ -36,7 +36,7 @@ public:
     // The frame on show, from 0.
     int currentFrame() const { return animate_ ? current_ : 0; }
     // The picture as it is drawn now.
-    const QImage &image() const { return animate_ ? canvas_ : firstFrame_; }
+    const QImage &image() const { return canvas_; }
 
     // How long a frame with this delay, in hundredths of a second, stays on screen.
     static Clock::Duration frameTime(int hundredths);
@@ -44,7 +44,7 @@ public:
     struct Frame
     {
         QRect rect;
-        QImage pixels; // transparent where the frame leaves what is below
+        QImage pixels; // colour indices; transparent where the frame leaves what is below
         int disposal = 0;
         int delay = 0;
     };
@@ -58,7 +58,6 @@ private:
     QColor background_;
     std::vector<Frame> frames_;
     int loopCount_ = -1; // passes to play; 0 for ever; -1 without a looping extension
-    QImage firstFrame_;
 
     bool animate_ = false;
     int current_ = 0;
