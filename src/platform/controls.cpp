@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 TControl::TControl(QWidget *parent) : QWidget(parent), font_(new TFont(this))
 {
     connect(font_, &TFont::changed, this, &TControl::fontChanged);
@@ -17,7 +19,11 @@ TControl::TControl(QWidget *parent) : QWidget(parent), font_(new TFont(this))
 
 void TControl::setBounds(int left, int top, int width, int height)
 {
-    const QRect bounds(left, top, width, height);
+    // Qt keeps a widget within QWIDGETSIZE_MAX; values far beyond it, which a
+    // description may hold, would overflow on the way there.
+    const auto bounded
+            = [](int value) { return std::clamp(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+    const QRect bounds(bounded(left), bounded(top), bounded(width), bounded(height));
     if (bounds == geometry())
         return;
     const QSize before = size();

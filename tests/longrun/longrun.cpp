@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThreadPool>
 
 #include <dlfcn.h>
 
@@ -152,6 +153,9 @@ int main(int argc, char *argv[])
     if (start.allocations >= 0)
         printf(", %+ld heap blocks", end.allocations - start.allocations);
     printf("; %.1f s of real time\n", real.elapsed() / 1000.0);
+    // Qt paints some things with the help of pooled threads, which linger for a while;
+    // one still running at the exit would look to valgrind like a lost block.
+    QThreadPool::globalInstance()->waitForDone();
     if (maxGrowth >= 0 && start.allocations < 0) {
         fprintf(stderr, "FAIL: heap blocks not counted; preload alloccount.so\n");
         return 1;
