@@ -263,7 +263,7 @@ void TGIFImage::setTransparent(bool transparent)
     if (transparent == this->transparent())
         return;
     TGraphic::setTransparent(transparent);
-    emit changed(QRect(QPoint(0, 0), screen_));
+    emit changed(whole());
 }
 
 void TGIFImage::setAnimate(bool animate)
@@ -273,7 +273,7 @@ void TGIFImage::setAnimate(bool animate)
     restart();
     animate_ = animate;
     frameClock_.reset();
-    emit changed(QRect(QPoint(0, 0), screen_));
+    emit changed(whole());
 }
 
 void TGIFImage::restart()
@@ -327,7 +327,7 @@ void TGIFImage::step()
         canvas_.fill(Qt::transparent);
         current_ = next = 0;
         compose(next);
-        emit changed(QRect(QPoint(0, 0), screen_));
+        emit changed(whole());
         return;
     }
     emit changed(compose(next));

@@ -34,7 +34,7 @@ public:
 
     int frameCount() const { return int(frames_.size()); }
     // The frame on show, from 0.
-    int currentFrame() const { return animate_ ? current_ : 0; }
+    int currentFrame() const { return current_; }
     // The picture as it is drawn now.
     const QImage &image() const { return canvas_; }
 
@@ -50,6 +50,8 @@ public:
     };
 
 private:
+    // The whole picture, as the area a change covers.
+    QRect whole() const { return QRect(QPoint(0, 0), screen_); }
     void restart();
     void step();
     QRect compose(int index);

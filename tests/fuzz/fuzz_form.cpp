@@ -89,9 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    ManualClock clock;
-    Clock::install(&clock);
-    fuzzing::expectOnlyExceptions([&] {
+    return fuzzing::onManualClock([&](ManualClock &clock) {
         TTestForm form;
         {
             AlignmentPause pause;
@@ -99,8 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         exercise(form, clock);
     });
-    Clock::install(nullptr);
-    return 0;
 }
 
 #include "fuzz_form.moc"

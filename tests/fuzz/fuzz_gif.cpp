@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    ManualClock clock;
-    Clock::install(&clock);
-    fuzzing::expectOnlyExceptions([&] {
+    return fuzzing::onManualClock([&](ManualClock &clock) {
         TGIFImage picture;
         picture.loadFromData(fuzzing::bytes(data, size));
         picture.setTransparent(size % 2 == 0);
@@ -55,6 +53,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         paint(picture);
         checkFrame(picture);
     });
-    Clock::install(nullptr);
-    return 0;
 }

@@ -5,6 +5,7 @@
 // ordinary build. Bad input may only end in the layer's own Exception: any
 // other exception escapes the harness and ends the run as a finding.
 
+#include "platform/clock.h"
 #include "platform/sysutils.h"
 
 #include <QByteArray>
@@ -51,6 +52,18 @@ int expectOnlyExceptions(Run run)
     try {
         run();
     } catch (const Exception &) { }
+    return 0;
+}
+
+// Runs one input on a manual clock of its own, which the input's test drives;
+// no timer it starts outlives it.
+template<class Run>
+int onManualClock(Run run)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    expectOnlyExceptions([&] { run(clock); });
+    Clock::install(nullptr);
     return 0;
 }
 
