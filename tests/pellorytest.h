@@ -18,7 +18,7 @@ struct TForm9Inspector
 };
 
 // Records error boxes instead of showing them, and whether the window was
-// disabled while each was up.
+// enabled while each was up.
 class TestApplication : public TApplication
 {
 public:
@@ -27,6 +27,8 @@ public:
     QStringList boxes;
     QStringList captions;
     QList<bool> windowEnabledDuringBox;
+    // Also shows the real box, for a test that looks at it on a display.
+    bool showBoxes = false;
 
 protected:
     void messageBox(const QString &caption, const QString &text) override
@@ -34,6 +36,8 @@ protected:
         captions << caption;
         boxes << text;
         windowEnabledDuringBox << (mainForm() && mainForm()->isEnabled());
+        if (showBoxes)
+            TApplication::messageBox(caption, text);
     }
 };
 
@@ -66,10 +70,13 @@ public:
 };
 
 // Runs a test class under a TestApplication, initialised as the program does.
+// The application takes no arguments; the test functions named on the command
+// line are for QTest.
 #define PELLORY_TEST_MAIN(TestClass) \
     int main(int argc, char *argv[]) \
     { \
-        TestApplication app(argc, argv); \
+        int programNameOnly = argc; \
+        TestApplication app(programNameOnly, argv); \
         app.Initialize(); \
         TestClass test; \
         return QTest::qExec(&test, argc, argv); \

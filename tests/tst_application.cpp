@@ -66,7 +66,9 @@ void ApplicationTest::handlerErrorsGoToTheErrorBox()
     QCOMPARE(app().boxes, QStringList({"Something went wrong.", "plain C++ error."}));
     QCOMPARE(app().captions, QStringList({app().title(), app().title()}));
     QCOMPARE(app().title(), "tst_application");
-    QCOMPARE(app().windowEnabledDuringBox, QList<bool>({false, false}));
+    // The box's modality keeps input from the window; the window itself stays enabled,
+    // so that it keeps its look and its focus.
+    QCOMPARE(app().windowEnabledDuringBox, QList<bool>({true, true}));
     QVERIFY(app().mainForm()->isEnabled());
 }
 

@@ -233,8 +233,12 @@ void IconTest::windowCarriesTheIcon()
     for (int size : iconSizes) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
-        const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(shown, QImage(hicolorPng(size)).convertToFormat(QImage::Format_ARGB32));
+        // A pixmap keeps its colours premultiplied by alpha, and taking them back apart
+        // rounds differently on different processors: compare them as the pixmap has them.
+        const QImage shown
+                = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown,
+                 QImage(hicolorPng(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 

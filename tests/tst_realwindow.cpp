@@ -8,12 +8,17 @@
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #ifndef PELLORY_SMALL
@@ -43,13 +48,16 @@ constexpr int WindowManagerPatience = 60000;
 
 constexpr QSize ClientSize(632, 236);
 // Where the controls lie in the client area, as the user sees them.
+constexpr QPoint ResetButton(64, 24);
 constexpr QPoint StartButton(64, 104);
 constexpr QPoint CloseButton(93, 210);
 constexpr QRect ClockArea(129, 0, 503, 236);
+constexpr QRect LeftColumn(0, 0, 129, 236);
 constexpr QRgb WindowGreen = qRgb(0x80, 0xff, 0x80);
 
 // Counts the calls of the window's activation handler and passes each on, so that
-// a test sees how often the handler ran, not only where the window ended up.
+// a test sees how often the handler ran, not only where the window ended up; and
+// notes every position the window is told of from then on.
 class ActivationCounter : public QObject
 {
     Q_OBJECT
@@ -59,9 +67,11 @@ public:
     {
         const int slot = metaObject()->indexOfSlot("activated(TObject*)");
         form->setOnActivate(TNotifyEvent(this, metaObject()->method(slot)));
+        form->installEventFilter(this);
     }
 
     int calls = 0;
+    QList<QPoint> positionsSince;
 
 public slots:
     void activated(TObject *sender)
@@ -70,8 +80,37 @@ public slots:
         handler(sender);
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (calls > 0 && event->type() == QEvent::Move)
+            positionsSince << static_cast<QWidget *>(watched)->pos();
+        return false;
+    }
+
 private:
     TNotifyEvent handler;
+};
+
+// A handler that fails the first time it is called, and counts its calls.
+class FailsOnce : public QObject
+{
+    Q_OBJECT
+
+public:
+    int calls = 0;
+
+    TNotifyEvent handler()
+    {
+        return TNotifyEvent(this, metaObject()->method(metaObject()->indexOfSlot("run(TObject*)")));
+    }
+
+public slots:
+    void run(TObject *)
+    {
+        if (++calls == 1)
+            throw std::runtime_error("Something went wrong");
+    }
 };
 
 // Counts the key presses that reach a window from the X server.
@@ -151,8 +190,9 @@ private slots:
     void keys();
     void ticksOncePerSecondOnTheRealClock();
     void closingDuringACountdownDoesNotBeep();
-    void programEndsWithExitCodeZero_data();
-    void programEndsWithExitCodeZero();
+    void errorBoxKeepsInputAwayAndGivesTheFocusBack();
+    void programStartsInTheCornerAndEndsWithExitCodeZero_data();
+    void programStartsInTheCornerAndEndsWithExitCodeZero();
 };
 
 // The window manager announces itself before it is ready, and a window mapped in
@@ -194,8 +234,14 @@ void RealWindowTest::movesToTheCornerOnlyOnItsFirstActivation()
     RealWindow window;
     QVERIFY(QTest::qWaitForWindowActive(window.form.get(), Patience));
     QCOMPARE(window.activations->calls, 1);
-    QCOMPARE(window.form->frameGeometry().topLeft(), QPoint(0, 0));
+    WAIT_COMPARE(window.form->frameGeometry().topLeft(), QPoint(0, 0));
     WAIT_COMPARE(XTools::frameGeometry(window.id()).topLeft(), QPoint(0, 0));
+    // One move, straight to the corner: never seen half way there, at the left edge
+    // but not yet at the top, or the other way round.
+    for (const QPoint seen : std::as_const(window.activations->positionsSince)) {
+        QVERIFY2((seen.x() == 0) == (seen.y() == 0),
+                 qPrintable(u"seen at %1, %2"_s.arg(seen.x()).arg(seen.y())));
+    }
 
     XTools::moveWindow(window.id(), QPoint(200, 300));
     WAIT_COMPARE(XTools::clientGeometry(window.id()).topLeft(), QPoint(200, 300));
@@ -316,23 +362,88 @@ void RealWindowTest::closingDuringACountdownDoesNotBeep()
     QCOMPARE(window.beeps, 0);
 }
 
-void RealWindowTest::programEndsWithExitCodeZero_data()
+// The box that shows a handler's error is modal: while it is up, the window takes
+// no click, and it keeps its look; after OK, the focus is where it was.
+void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
 {
+    auto *application = static_cast<TestApplication *>(qApp);
+    application->showBoxes = true;
+    RealWindow window;
+    QVERIFY(window.settle());
+    FailsOnce failing;
+    window.form->btnStart->setOnClick(failing.handler());
+    QSignalSpy resetClicks(window.form->Button2->nativeButton(), &QAbstractButton::clicked);
+    QImage leftColumnBefore;
+    WAIT_VERIFY(!(leftColumnBefore = XTools::grab(window.id()).copy(LeftColumn)).isNull());
+
+    // The box runs its own event loop: what happens while it is up is looked at from there.
+    QPointer<QMessageBox> box;
+    QImage leftColumnDuring;
+    bool controlsEnabled = false;
+    QTimer whileUp;
+    QObject::connect(&whileUp, &QTimer::timeout, [&] {
+        box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow() || !whileUp.isActive())
+            return;
+        whileUp.stop();
+        const auto controls = window.form->findChildren<TControl *>();
+        controlsEnabled = std::all_of(controls.begin(), controls.end(),
+                                      [](TControl *control) { return control->isEnabled(); });
+        leftColumnDuring = XTools::grab(window.id()).copy(LeftColumn);
+        XTools::click(window.id(), ResetButton);
+        QTest::qWait(500);
+        XTools::key(u"Return"_s);
+    });
+    whileUp.start(50);
+
+    XTools::key(u"Tab"_s);
+    XTools::key(u"Return"_s);
+    WAIT_COMPARE(failing.calls, 1);
+    WAIT_VERIFY(!box && !whileUp.isActive());
+    QCOMPARE(application->boxes, QStringList{u"Something went wrong."_s});
+    application->boxes.clear();
+    application->showBoxes = false;
+
+    QVERIFY(controlsEnabled);
+    QCOMPARE(leftColumnDuring, leftColumnBefore);
+    QCOMPARE(resetClicks.count(), 0);
+    WAIT_VERIFY(window.form->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), window.form->btnStart->nativeButton());
+    XTools::key(u"Return"_s);
+    WAIT_COMPARE(failing.calls, 2);
+    QCOMPARE(resetClicks.count(), 0);
+}
+
+void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("counting");
     QTest::addColumn<QString>("end");
 
-    QTest::newRow("Close clicked") << false << u"Close"_s;
-    QTest::newRow("Alt+F4 during a countdown") << true << u"alt+F4"_s;
-    QTest::newRow("SIGTERM during a countdown") << true << u"SIGTERM"_s;
+    QTest::newRow("Close clicked") << u"1"_s << QStringList() << false << u"Close"_s;
+    QTest::newRow("Alt+F4 during a countdown") << u"1"_s << QStringList() << true << u"alt+F4"_s;
+    QTest::newRow("SIGTERM during a countdown") << u"1"_s << QStringList() << true << u"SIGTERM"_s;
+    // The program takes no arguments, not even Qt's own.
+    QTest::newRow("Qt's options on the command line")
+            << u"1"_s << QStringList{u"-reverse"_s, u"-qwindowtitle"_s, u"Other"_s} << false
+            << u"Close"_s;
+    QTest::newRow("scale 1.5") << u"1.5"_s << QStringList() << false << u"SIGTERM"_s;
+    QTest::newRow("scale 2") << u"2"_s << QStringList() << false << u"SIGTERM"_s;
 }
 
-void RealWindowTest::programEndsWithExitCodeZero()
+void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero()
 {
+    QFETCH(QString, scale);
+    QFETCH(QStringList, arguments);
     QFETCH(bool, counting);
     QFETCH(QString, end);
     QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_SCALE_FACTOR"_s, scale);
+    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(PELLORY_SMALL), {});
+    program.start(QStringLiteral(PELLORY_SMALL), arguments);
     QVERIFY2(program.waitForStarted(Patience), qPrintable(program.errorString()));
 
     WId window = 0;
@@ -340,6 +451,8 @@ void RealWindowTest::programEndsWithExitCodeZero()
     // The program moves its window once it is active; a click must wait for that.
     WAIT_COMPARE(XTools::activeWindow(), window);
     WAIT_COMPARE(XTools::frameGeometry(window).topLeft(), QPoint(0, 0));
+    QCOMPARE(XTools::clientGeometry(window).size(), ClientSize * scale.toDouble());
+    QCOMPARE(XTools::property(window, u"_NET_WM_NAME"_s), u"\"Maldrec教材  Pellory\""_s);
 
     if (counting) {
         // The window's green in the clock's corner tells that the window has been drawn.

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "accessibility.h"
+#include "display.h"
 #include "forms.h"
 #include "sysutils.h"
 
@@ -12,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,19 +50,18 @@ void onSignal(int)
 
 } // namespace
 
-// Qt draws a window into memory it shares with a local X server, and before
-// each paint waits for the server to have read the last one: a round trip, and
-// two more wake-ups for every frame of an animation. This window is small
-// enough to send its pixels over the connection instead.
-static int &withoutSharedMemoryImages(int &argc)
+// Runs before Qt starts, which reads its platform from the environment and its
+// options from the command line. The program takes no arguments, so Qt is shown
+// the program's name alone: a stray -reverse or -qwindowtitle changes nothing.
+static int &beforeQtStarts(int &argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    ChooseDisplay(argc > 0 ? argv[0] : "");
+    TuneDisplay();
+    argc = std::min(argc, 1);
     return argc;
 }
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(withoutSharedMemoryImages(argc), argv)
+TApplication::TApplication(int &argc, char **argv) : QApplication(beforeQtStarts(argc, argv), argv)
 { }
 
 TApplication::~TApplication()
@@ -141,16 +142,16 @@ void TApplication::showException(const std::exception &error)
 {
     const auto *known = dynamic_cast<const Exception *>(&error);
     const QString message = known ? known->Message() : QString::fromUtf8(error.what());
-    if (mainForm_)
-        mainForm_->setEnabled(false);
     messageBox(title(), ErrorBoxText(message));
-    if (mainForm_)
-        mainForm_->setEnabled(true);
 }
 
+// The box is modal: while it is up the window takes no input, as if disabled,
+// but keeps its look and remembers its focus, which returns to it after OK.
 void TApplication::messageBox(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    QWidget *owner = mainForm_ ? mainForm_ : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 

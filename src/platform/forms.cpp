@@ -4,6 +4,7 @@
 #include "application.h"
 #include "controls.h"
 #include "formreader.h"
+#include "placement.h"
 #include "sysutils.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,16 +64,45 @@ void TForm::Close()
     close();
 }
 
+int TForm::left() const
+{
+    return pendingCorner_ ? pendingCorner_->x() : pos().x();
+}
+
 void TForm::setLeft(int left)
 {
-    if (left != pos().x())
-        move(left, pos().y());
+    moveFrameTo({left, top()});
+}
+
+int TForm::top() const
+{
+    return pendingCorner_ ? pendingCorner_->y() : pos().y();
 }
 
 void TForm::setTop(int top)
 {
-    if (top != pos().y())
-        move(pos().x(), top);
+    moveFrameTo({left(), top});
+}
+
+// On the screen, Left and Top set one after the other, as a handler does, make
+// one move: the window goes straight to its place once the handler is done, not
+// there by way of a half-way point. Qt's idea of the position may lag behind the
+// screen's, so the move is made even where Qt believes the window to be there.
+void TForm::moveFrameTo(QPoint corner)
+{
+    if (!isVisible()) {
+        move(corner);
+        return;
+    }
+    if (!pendingCorner_)
+        QMetaObject::invokeMethod(this, &TForm::applyMove, Qt::QueuedConnection);
+    pendingCorner_ = corner;
+}
+
+void TForm::applyMove()
+{
+    if (pendingCorner_)
+        MoveFrameTo(this, *std::exchange(pendingCorner_, std::nullopt));
 }
 
 void TForm::setClientWidth(int width)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class TWinControl;
 
 // A top-level window whose content is read from its form description.
@@ -41,9 +43,9 @@ public:
     void Close();
 
     // The outer window's top-left corner, in screen coordinates.
-    int left() const { return pos().x(); }
+    int left() const;
     void setLeft(int left);
-    int top() const { return pos().y(); }
+    int top() const;
     void setTop(int top);
     void setClientWidth(int width);
     void setClientHeight(int height);
@@ -80,6 +82,8 @@ private:
     void scaleToScreen();
     void scaleBy(int numerator, int denominator);
     void activated();
+    void moveFrameTo(QPoint corner);
+    void applyMove();
     bool dialogKey(const QKeyEvent &key);
 
     TColor color_ = Graphics::clBtnFace;
@@ -90,5 +94,6 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     TNotifyEvent onActivate_;
+    std::optional<QPoint> pendingCorner_;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

@@ -119,9 +119,11 @@ private:
 
 int main(int argc, char *argv[])
 {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     TestApplication app(argc, argv);
     app.Initialize();
-    const QStringList args = app.arguments();
     const int minutes = args.size() > 1 ? args[1].toInt() : 120;
     const long maxGrowth = args.size() > 2 ? args[2].toLong() : -1;
     if (minutes <= 0) {
