@@ -51,6 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 platform plugin, and the Tahoma stand-in font the window's layout is sized for.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-extra")
-# The caption's CJK characters, and the sound server's bell for the beep (the X bell otherwise).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, libcanberra-pulse")
+# The caption's CJK characters; and for the beep to be heard as the desktop's alert sound, the
+# sound library's way to the sound server, a sound theme and the server itself (PulseAudio, or
+# PipeWire speaking its protocol). Without them the beep is the display's bell.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-wqy-microhei, libcanberra-pulse, sound-theme-freedesktop, pulseaudio | pipewire-pulse")
 include(CPack)

@@ -47,6 +47,11 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fa
 echo "== appstreamcli validate-tree --no-net"
 appstreamcli validate-tree --no-net "$root" || fail "installed tree"
 
+# Software centres show the newest release, which must be the one packaged.
+released="$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" \
+    | head -n1 | cut -d'"' -f2)"
+[ "$released" = "$version" ] || fail "the metainfo's newest release is ${released:-missing}, not $version"
+
 # The desktop finds the program and the icon by these names.
 entry="$root/usr/share/applications/$id.desktop"
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
@@ -74,6 +79,13 @@ done
 # Used without linking: the X11 platform plugin, and the font the layout is sized for.
 for package in qt6-qpa-plugins fonts-dejavu-extra; do
     depends_on "$package" || fail "$package is missing from Depends: $depends"
+done
+
+# Recommended: what the beep needs to be heard as the desktop's alert sound.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for package in libcanberra-pulse sound-theme-freedesktop pulseaudio; do
+    tr ',|' '\n\n' <<<"$recommends" | awk '{ print $1 }' | grep -qxF "$package" \
+        || fail "$package is missing from Recommends: $recommends"
 done
 
 # The packaged, stripped program starts, and a stop request ends it normally.
