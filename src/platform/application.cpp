@@ -153,6 +153,10 @@ void TApplication::messageBox(const QString &caption, const QString &text)
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Under some window managers (KWin) the window gets the input focus back,
+    // but Qt never sees it become active again: ask for the activation outright.
+    if (owner)
+        owner->activateWindow();
 }
 
 QString ApplicationTitle(const QString &executablePath)

@@ -69,19 +69,17 @@ QRect clientGeometry(WId window)
     return geometry(window);
 }
 
-// The frame is the client's ancestor just below the root window.
+// The frame as the window manager tells it (left, right, top, bottom around the
+// client): what the user sees. The manager's own frame window may be larger, with
+// invisible borders for resizing, as Mutter's is.
 QRect frameGeometry(WId window)
 {
-    for (WId child = window; child;) {
-        const QString tree = run(u"xwininfo"_s, {u"-tree"_s, u"-id"_s, id(child)});
-        const WId parent = windowId(tree, u"Parent window id"_s);
-        if (!parent)
-            break;
-        if (parent == windowId(tree, u"Root window id"_s))
-            return geometry(child);
-        child = parent;
-    }
-    return {};
+    const QStringList extents = property(window, u"_NET_FRAME_EXTENTS"_s).split(u", "_s);
+    const QRect client = clientGeometry(window);
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                           extents[3].toInt());
 }
 
 QString property(WId window, const QString &name)
