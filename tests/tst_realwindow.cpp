@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -417,27 +418,45 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
 void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero_data()
 {
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("xftDpi");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("counting");
     QTest::addColumn<QString>("end");
 
-    QTest::newRow("Close clicked") << u"1"_s << QStringList() << false << u"Close"_s;
-    QTest::newRow("Alt+F4 during a countdown") << u"1"_s << QStringList() << true << u"alt+F4"_s;
-    QTest::newRow("SIGTERM during a countdown") << u"1"_s << QStringList() << true << u"SIGTERM"_s;
+    QTest::newRow("Close clicked") << u"1"_s << 0 << QStringList() << false << u"Close"_s;
+    QTest::newRow("Alt+F4 during a countdown")
+            << u"1"_s << 0 << QStringList() << true << u"alt+F4"_s;
+    QTest::newRow("SIGTERM during a countdown")
+            << u"1"_s << 0 << QStringList() << true << u"SIGTERM"_s;
     // The program takes no arguments, not even Qt's own.
     QTest::newRow("Qt's options on the command line")
-            << u"1"_s << QStringList{u"-reverse"_s, u"-qwindowtitle"_s, u"Other"_s} << false
+            << u"1"_s << 0 << QStringList{u"-reverse"_s, u"-qwindowtitle"_s, u"Other"_s} << false
             << u"Close"_s;
-    QTest::newRow("scale 1.5") << u"1.5"_s << QStringList() << false << u"SIGTERM"_s;
-    QTest::newRow("scale 2") << u"2"_s << QStringList() << false << u"SIGTERM"_s;
+    QTest::newRow("scale 1.5") << u"1.5"_s << 0 << QStringList() << false << u"SIGTERM"_s;
+    QTest::newRow("scale 2") << u"2"_s << 0 << QStringList() << false << u"SIGTERM"_s;
+    // A desktop set to twice the usual resolution, as HiDPI settings do.
+    QTest::newRow("Xft.dpi 192") << u"1"_s << 192 << QStringList() << false << u"SIGTERM"_s;
 }
 
 void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero()
 {
     QFETCH(QString, scale);
+    QFETCH(int, xftDpi);
     QFETCH(QStringList, arguments);
     QFETCH(bool, counting);
     QFETCH(QString, end);
+    // The desktop's resources, as xrdb would leave them on the root window.
+    const auto resources = u"RESOURCE_MANAGER"_s;
+    if (xftDpi) {
+        XTools::run(u"xprop"_s,
+                    {u"-root"_s, u"-f"_s, resources, u"8s"_s, u"-set"_s, resources,
+                     u"Xft.dpi:\t%1\n"_s.arg(xftDpi)});
+    }
+    const auto noResources = qScopeGuard([&] {
+        if (xftDpi)
+            XTools::run(u"xprop"_s, {u"-root"_s, u"-remove"_s, resources});
+    });
+    const double scaled = scale.toDouble() * (xftDpi ? xftDpi / 96.0 : 1.0);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_SCALE_FACTOR"_s, scale);
@@ -451,7 +470,7 @@ void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero()
     // The program moves its window once it is active; a click must wait for that.
     WAIT_COMPARE(XTools::activeWindow(), window);
     WAIT_COMPARE(XTools::frameGeometry(window).topLeft(), QPoint(0, 0));
-    QCOMPARE(XTools::clientGeometry(window).size(), ClientSize * scale.toDouble());
+    QCOMPARE(XTools::clientGeometry(window).size(), ClientSize * scaled);
     QCOMPARE(XTools::property(window, u"_NET_WM_NAME"_s), u"\"Maldrec教材  Pellory\""_s);
 
     if (counting) {

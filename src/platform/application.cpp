@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "accessibility.h"
+#include "beep.h"
 #include "display.h"
 #include "forms.h"
 #include "sysutils.h"
@@ -77,6 +78,8 @@ void TApplication::Initialize()
     setWindowIcon(QIcon(QStringLiteral(":/res/MAINICON")));
     // Wayland desktops find the window's desktop entry, and so its icon, by this name.
     setDesktopFileName(QStringLiteral("io.github.pellory.PellorySmall"));
+    // Sound mixers list the beep under the name the desktop entry gives.
+    SetBeepApplicationName(QStringLiteral("Pellory Small"));
     InstallAccessibleControls();
     enlargeDisplayBuffer();
     quitOnSignals();

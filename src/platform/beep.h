@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 constexpr unsigned MB_OK = 0;
@@ -10,3 +12,8 @@ bool MessageBeep(unsigned type);
 // Tests count beeps through this seam; an empty sink restores the real beep.
 using BeepSink = std::function<void(unsigned type)>;
 void SetBeepSink(BeepSink sink);
+
+// The name sound mixers list the beeps under, as desktops name the program;
+// the application's display name unless set. The sound server learns it with
+// the first beep.
+void SetBeepApplicationName(const QString &name);
