@@ -216,9 +216,12 @@ void IconTest::qtReadsEveryImage()
     QImageReader reader(QStringLiteral(RES_DIR "/Pellory_Small.ico"), "ico");
     QCOMPARE(reader.imageCount(), iconSizes.size());
     for (int size : iconSizes) {
-        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        // Qt's reader may hand the pictures over premultiplied, with what rounding
+        // its processor gives: compare them as it has them.
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
-        QCOMPARE(image, QImage(hicolorPng(size)).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(image,
+                 QImage(hicolorPng(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
         reader.jumpToNextImage();
     }
 }

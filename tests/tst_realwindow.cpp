@@ -381,12 +381,16 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
     QPointer<QMessageBox> box;
     QImage leftColumnDuring;
     bool controlsEnabled = false;
+    bool boxAsShown = false;
     QTimer whileUp;
     QObject::connect(&whileUp, &QTimer::timeout, [&] {
         box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isActiveWindow() || !whileUp.isActive())
             return;
         whileUp.stop();
+        boxAsShown = box->icon() == QMessageBox::Critical
+                && box->standardButtons() == QMessageBox::Ok
+                && box->windowModality() == Qt::ApplicationModal;
         const auto controls = window.form->findChildren<TControl *>();
         controlsEnabled = std::all_of(controls.begin(), controls.end(),
                                       [](TControl *control) { return control->isEnabled(); });
@@ -405,6 +409,7 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
     application->boxes.clear();
     application->showBoxes = false;
 
+    QVERIFY2(boxAsShown, "a modal box with the error icon and OK");
     QVERIFY(controlsEnabled);
     QCOMPARE(leftColumnDuring, leftColumnBefore);
     QCOMPARE(resetClicks.count(), 0);

@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 // Largest first: Windows takes the first entry that fits, and tools list them in this order.
@@ -75,8 +76,16 @@ static QImage drawBadge(int size)
     p.drawEllipse(centre, hub, hub);
     p.end();
 
-    // Straight alpha, as both PNG and the icon's BMPs store it.
-    return image.convertToFormat(QImage::Format_ARGB32);
+    // Straight alpha, as both PNG and the icon's BMPs store it; taken apart pixel
+    // by pixel, as Qt's conversion of a whole image rounds differently on
+    // different processors, and the committed files must not depend on them.
+    QImage straight(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        std::transform(from, from + size, reinterpret_cast<QRgb *>(straight.scanLine(y)),
+                       [](QRgb pixel) { return qUnpremultiply(pixel); });
+    }
+    return straight;
 }
 
 static void appendToBuffer(png_structp png, png_bytep data, png_size_t length)
