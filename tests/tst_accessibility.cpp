@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <utility>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -36,6 +38,17 @@ bool isPane(QAccessible::Role role)
     return role == QAccessible::Client || role == QAccessible::Pane;
 }
 
+// Every node below the window, the window included.
+QList<QAccessibleInterface *> nodes(QWidget *window)
+{
+    QList<QAccessibleInterface *> found = {QAccessible::queryAccessibleInterface(window)};
+    for (qsizetype next = 0; next < found.size(); ++next) {
+        for (int i = 0; i < found[next]->childCount(); ++i)
+            found << found[next]->child(i);
+    }
+    return found;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject
@@ -50,6 +63,9 @@ private slots:
     void everyControlIsReachedFromTheWindow();
     void clockNamesTheTimeShown();
     void checkBoxStateAndRunningMan();
+    void oneNodeHasTheFocus();
+    void extentsAreWhatIsSeen();
+    void theEndOfTheCountdownIsAnnounced();
 
 private:
     // The object a screen reader talks to: a button control's native button, or the control.
@@ -127,15 +143,20 @@ void AccessibilityTest::everyControlIsReachedFromTheWindow()
     QCOMPARE(found, expected);
 }
 
-// The label's name is the time it shows, and follows the countdown.
+// The label's name and text are the time it shows, and follow the countdown.
 void AccessibilityTest::clockNamesTheTimeShown()
 {
     QAccessibleInterface *clock = accessible(window->form->txtTime);
+    QAccessibleTextInterface *text = clock->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), "1:00");
     window->form->btnStart->Click();
     window->clock.advance(1000ms);
     QCOMPARE(window->shown(), "0:59");
     QCOMPARE(clock->text(QAccessible::Name), "0:59");
     QCOMPARE(clock->text(QAccessible::Value), "0:59");
+    QCOMPARE(text->text(0, text->characterCount()), "0:59");
+    QCOMPARE(text->text(2, 4), "59");
     window->form->Button2->Click();
     QCOMPARE(clock->text(QAccessible::Name), "1:00");
 }
@@ -156,6 +177,71 @@ void AccessibilityTest::checkBoxStateAndRunningMan()
     window->form->cbMan->setChecked(false);
     QVERIFY(!checkBox->state().checked);
     QVERIFY(runningMan->state().invisible);
+}
+
+// Each button and check box is one node, and exactly one node has the focus
+// as Tab moves it round.
+void AccessibilityTest::oneNodeHasTheFocus()
+{
+    window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->form));
+    for (const char *control : {"Reset", "Start", "Running Man", "Close", "Reset"}) {
+        QStringList focused;
+        for (QAccessibleInterface *node : nodes(window->form)) {
+            if (node->state().focused)
+                focused << node->text(QAccessible::Name);
+        }
+        QCOMPARE(focused, QStringList{control});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+// A control tells where it is seen, and the node found at a point of the window
+// is the control drawn there.
+void AccessibilityTest::extentsAreWhatIsSeen()
+{
+    TForm9 *form = window->form;
+    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    // The portrait reaches above and below its panel, which shows 52 of its rows.
+    QCOMPARE(accessible(form->Image1)->rect(), QRect(origin + QPoint(2, 184), QSize(105, 52)));
+
+    const auto drawnAt = [&](QPoint point) {
+        QAccessibleInterface *node = accessible(form);
+        while (QAccessibleInterface *child
+               = node->childAt(origin.x() + point.x(), origin.y() + point.y()))
+            node = child;
+        return node->object();
+    };
+    const QList<std::pair<QPoint, QObject *>> controls
+            = {{{64, 24}, form->Button2->nativeButton()},
+               {{64, 104}, form->btnStart->nativeButton()},
+               {{64, 172}, form->cbMan->nativeButton()},
+               {{93, 210}, form->Button1->nativeButton()},
+               {{29, 210}, form->Image1},
+               {{380, 118}, form->txtTime}};
+    for (const auto &[point, control] : controls)
+        QCOMPARE(drawnAt(point), control);
+
+    // With the running man shown, the time lies beyond the window's edge.
+    form->cbMan->setChecked(true);
+    QAccessibleInterface *clock = accessible(form->txtTime);
+    QVERIFY(clock->state().offscreen);
+    QVERIFY(clock->rect().isEmpty());
+    QCOMPARE(drawnAt({380, 118}), form->imgRun);
+}
+
+// The beep at zero is also said, for those who cannot hear it.
+void AccessibilityTest::theEndOfTheCountdownIsAnnounced()
+{
+    window->form->btnStart->Click();
+    window->clock.advance(60s);
+    QCOMPARE(window->beeps, 1);
+    QStringList notifications;
+    for (QAccessibleInterface *node : nodes(window->form)) {
+        if (node->role() == QAccessible::Notification && !node->state().invisible)
+            notifications << node->text(QAccessible::Name);
+    }
+    QCOMPARE(notifications, QStringList{"Countdown finished"});
 }
 
 PELLORY_TEST_MAIN(AccessibilityTest)

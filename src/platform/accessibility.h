@@ -1,12 +1,9 @@
 #pragma once
 
-// Describes to screen readers what Qt would otherwise present as nameless
-// panes: a form becomes a window named by its caption, a label static text
-// named by its caption, a picture a graphic named by its AccessibleName.
-// The buttons and the check box need nothing: their native Qt buttons already
-// carry role and caption. Call once, before the first window is built.
+// Describes the window to screen readers as they expect it: a window named
+// by its caption, static text named by its caption and offering it as text,
+// pictures named by their AccessibleName, and each button and check box one
+// node, the native button itself. Every control reports the part of it that
+// is seen. A beep's announcement is a notification. Call once, before the
+// first window is built.
 void InstallAccessibleControls();
-
-// Tells screen readers that a label's caption changed; they keep the old name otherwise.
-class TLabel;
-void CaptionChanged(TLabel *label);

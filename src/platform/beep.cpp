@@ -1,11 +1,12 @@
 #include "beep.h"
 
+#include "announcement.h"
+
 #include <QApplication>
 #include <QWidget>
 
 #include <canberra.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ namespace {
 BeepSink sink;
 QString applicationName;
 
+// What the program's one beep tells the user.
+const QString BeepMeaning = QStringLiteral("Countdown finished");
+
 // Properties of a sound as libcanberra takes them: plain strings, so that the
 // thread that plays the sound touches nothing of Qt's.
 using Properties = std::vector<std::pair<const char *, std::string>>;
@@ -39,17 +43,6 @@ void add(Properties &properties, const char *name, const QString &value)
         properties.emplace_back(name, value.toStdString());
 }
 
-// The window the beep belongs to: the active one, else the first one shown.
-const QWidget *beepingWindow()
-{
-    if (const QWidget *active = QApplication::activeWindow())
-        return active;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto shown = std::find_if(windows.begin(), windows.end(),
-                                    [](const QWidget *window) { return window->isVisible(); });
-    return shown == windows.end() ? nullptr : *shown;
-}
-
 // Mixers list the sound under the program's name and icon, and on X11 beside
 // its window.
 Beep describeBeep()
@@ -64,9 +57,9 @@ Beep describeBeep()
     // The sound theme's name for it; libcanberra plays "bell" where a theme has
     // no sound of its own for the window system's bell.
     add(beep.event, CA_PROP_EVENT_ID, u"bell-window-system"_s);
-    add(beep.event, CA_PROP_EVENT_DESCRIPTION, u"Countdown finished"_s);
+    add(beep.event, CA_PROP_EVENT_DESCRIPTION, BeepMeaning);
     if (QGuiApplication::platformName() == "xcb"_L1) {
-        if (const QWidget *window = beepingWindow()) {
+        if (const QWidget *window = ForemostWindow()) {
             add(beep.event, CA_PROP_WINDOW_X11_XID, QString::number(window->winId()));
             // The display Qt opened: no program option names another.
             add(beep.event, CA_PROP_WINDOW_X11_DISPLAY, qEnvironmentVariable("DISPLAY"));
@@ -196,6 +189,8 @@ bool Player::play(const Beep &beep)
 
 bool MessageBeep(unsigned type)
 {
+    // Said as well as heard, for those who cannot hear it.
+    AnnounceToScreenReaders(BeepMeaning);
     if (sink) {
         sink(type);
         return true;

@@ -1,15 +1,16 @@
 #include "controls.h"
 
-#include "accessibility.h"
 #include "alignment.h"
 #include "application.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPainter>
 #include <QPushButton>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <utility>
 
 TControl::TControl(QWidget *parent) : QWidget(parent), font_(new TFont(this))
 {
@@ -85,10 +86,14 @@ void TLabel::setCaption(const QString &caption)
 {
     if (caption == caption_)
         return;
-    caption_ = caption;
+    const QString old = std::exchange(caption_, caption);
     adjustBounds();
     update();
-    CaptionChanged(this);
+    // Screen readers follow the caption both as the label's name and as its text.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleTextUpdateEvent changed(this, 0, old, caption);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TLabel::setAlignment(TAlignment alignment)

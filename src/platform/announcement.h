@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// A node that screen readers speak when it appears, and that nobody sees: how
+// a window says something that has no text on the screen, such as a beep.
+class TAnnouncement : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TAnnouncement(QWidget *window);
+};
+
+// The window that speaks for the program: the active one, else the first one
+// shown; null while there is none.
+QWidget *ForemostWindow();
+
+// Says text to screen readers, in the name of the foremost window.
+void AnnounceToScreenReaders(const QString &text);
