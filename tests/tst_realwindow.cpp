@@ -383,21 +383,33 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
     bool controlsEnabled = false;
     bool boxAsShown = false;
     QTimer whileUp;
+    bool boxActive = false;
+    bool okClosedIt = false;
+    const QDeadlineTimer giveUp(Patience);
     QObject::connect(&whileUp, &QTimer::timeout, [&] {
         box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isActiveWindow() || !whileUp.isActive())
+        if (!box || !whileUp.isActive())
+            return;
+        boxActive = box->isActiveWindow();
+        if (!boxActive && !giveUp.hasExpired())
             return;
         whileUp.stop();
-        boxAsShown = box->icon() == QMessageBox::Critical
-                && box->standardButtons() == QMessageBox::Ok
-                && box->windowModality() == Qt::ApplicationModal;
-        const auto controls = window.form->findChildren<TControl *>();
-        controlsEnabled = std::all_of(controls.begin(), controls.end(),
-                                      [](TControl *control) { return control->isEnabled(); });
-        leftColumnDuring = XTools::grab(window.id()).copy(LeftColumn);
-        XTools::click(window.id(), ResetButton);
-        QTest::qWait(500);
-        XTools::key(u"Return"_s);
+        if (boxActive) {
+            boxAsShown = box->icon() == QMessageBox::Critical
+                    && box->standardButtons() == QMessageBox::Ok
+                    && box->windowModality() == Qt::ApplicationModal;
+            const auto controls = window.form->findChildren<TControl *>();
+            controlsEnabled = std::all_of(controls.begin(), controls.end(),
+                                          [](TControl *control) { return control->isEnabled(); });
+            leftColumnDuring = XTools::grab(window.id()).copy(LeftColumn);
+            XTools::click(window.id(), ResetButton);
+            QTest::qWait(500);
+            XTools::key(u"Return"_s);
+            okClosedIt = QTest::qWaitFor([&] { return !box || !box->isVisible(); }, Patience);
+        }
+        // Whatever happened, the test must not stay in the box's event loop.
+        if (box && box->isVisible())
+            box->done(QMessageBox::Ok);
     });
     whileUp.start(50);
 
@@ -409,6 +421,8 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
     application->boxes.clear();
     application->showBoxes = false;
 
+    QVERIFY2(boxActive, "the box never became the active window");
+    QVERIFY2(okClosedIt, "Return did not press OK");
     QVERIFY2(boxAsShown, "a modal box with the error icon and OK");
     QVERIFY(controlsEnabled);
     QCOMPARE(leftColumnDuring, leftColumnBefore);
