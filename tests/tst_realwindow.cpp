@@ -3,7 +3,7 @@
 // the X server. Run under scripts/with-display.
 
 #include "pellorytest.h"
-#include "realwindow/xtools.h"
+#include "realwindow/window.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -30,8 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Generous: on a loaded machine the window manager and a starting program can be slow.
-constexpr int Patience = 15000;
 constexpr int WindowManagerPatience = 60000;
 
 // QTRY_VERIFY and QTRY_COMPARE count their timeout in polling steps, which the X
@@ -47,13 +45,7 @@ constexpr int WindowManagerPatience = 60000;
             QCOMPARE(actual, expected); \
     } while (false)
 
-constexpr QSize ClientSize(632, 236);
-// Where the controls lie in the client area, as the user sees them.
-constexpr QPoint ResetButton(64, 24);
-constexpr QPoint StartButton(64, 104);
-constexpr QPoint CloseButton(93, 210);
-constexpr QRect ClockArea(129, 0, 503, 236);
-constexpr QRect LeftColumn(0, 0, 129, 236);
+// The window's colour, seen once it has been drawn.
 constexpr QRgb WindowGreen = qRgb(0x80, 0xff, 0x80);
 
 // Counts the calls of the window's activation handler and passes each on, so that
@@ -145,15 +137,7 @@ public:
     }
     ~RealWindow() { SetBeepSink({}); }
 
-    // Active, and shown by the X server where the program put it: a click aimed
-    // before the activation handler's move has landed would miss.
-    bool settle()
-    {
-        return QTest::qWaitForWindowActive(form.get(), Patience)
-                && QTest::qWaitFor(
-                        [this] { return XTools::frameGeometry(id()).topLeft() == form->pos(); },
-                        Patience);
-    }
+    bool settle() { return settled(form.get()); }
     WId id() const { return form->winId(); }
     QString shown() const { return form->txtTime->caption(); }
     bool running() const { return form->tim1second->isEnabled(); }

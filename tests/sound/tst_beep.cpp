@@ -3,7 +3,7 @@
 // tests/sound/with-sound-server.sh, which provides the server.
 
 #include "pellorytest.h"
-#include "realwindow/xtools.h"
+#include "realwindow/window.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,12 +28,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-// Generous: on a loaded machine the window manager and the X tools can be slow.
-constexpr int Patience = 15000;
 // MessageBeep returns at once, whatever the sound server does.
 constexpr qint64 ReturnsWithinMs = 50;
-constexpr QPoint StartButton(64, 104);
-constexpr QRect ClockArea(129, 0, 503, 236);
 
 // A sound in a recording: when it began and how long it lasted.
 struct Sound
@@ -193,10 +189,7 @@ bool showAndSettle(TForm9 &form)
 {
     form.readDescription();
     form.show();
-    return QTest::qWaitForWindowActive(&form, Patience)
-            && QTest::qWaitFor(
-                    [&form] { return XTools::frameGeometry(form.winId()).topLeft() == form.pos(); },
-                    Patience);
+    return settled(&form);
 }
 
 // Stops a process for as long as it lives, as if it had hung.
