@@ -3,9 +3,6 @@
 
 include(GNUInstallDirs)
 
-# The desktop's name for the program: its desktop entry, metainfo and icons are all called so.
-set(PELLORY_APP_ID io.github.pellory.PellorySmall)
-
 # The version lives only in project(); the Windows resources are filled in from it.
 configure_file(${PROJECT_SOURCE_DIR}/res/Pellory_Small.rc.in
                ${PROJECT_BINARY_DIR}/res/Pellory_Small.rc @ONLY)

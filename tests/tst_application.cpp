@@ -56,10 +56,10 @@ void ApplicationTest::handlerErrorsGoToTheErrorBox()
     app().windowEnabledDuringBox.clear();
     Failing failing;
     const QMetaObject *meta = failing.metaObject();
-    TApplication::Dispatch(
+    Dispatch(
             TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseError(TObject*)"))),
             &failing);
-    TApplication::Dispatch(
+    Dispatch(
             TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseStdError(TObject*)"))),
             &failing);
     QCOMPARE(failing.calls, 2);

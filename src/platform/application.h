@@ -37,8 +37,6 @@ public:
     // The caption of error boxes.
     QString title() const;
 
-    // Every handler call goes through here.
-    static void Dispatch(const TNotifyEvent &handler, TObject *sender);
     void showException(const std::exception &error);
 
 protected:
@@ -47,7 +45,6 @@ protected:
 
 private:
     void adopt(TForm *form);
-    void quitOnSignals();
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm *mainForm_ = nullptr;

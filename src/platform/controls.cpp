@@ -1,7 +1,6 @@
 #include "controls.h"
 
 #include "alignment.h"
-#include "application.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -259,7 +258,7 @@ void TButtonControl::resizeEvent(QResizeEvent *)
 
 void TButtonControl::click()
 {
-    TApplication::Dispatch(onClick_, this);
+    Dispatch(onClick_, this);
 }
 
 TButton::TButton(QWidget *parent) : TButtonControl(parent, new QPushButton)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -106,4 +107,21 @@ void TuneDisplay()
 {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+// A picture the size of a window is up to half a megabyte of pixels, and the
+// socket to the X server holds less than half of that by default: the program
+// would wait for the server to read each picture before it could send the rest.
+// A larger buffer, as far as the system allows (net.core.wmem_max), lets a
+// picture go at once.
+void TuneDisplayConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    const int bytes = 2 * 1024 * 1024;
+    ::setsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_SNDBUF, &bytes,
+                 sizeof bytes);
 }

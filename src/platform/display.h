@@ -12,3 +12,6 @@ void ChooseDisplay(const char *programPath);
 
 // Tunes how Qt talks to an X server; also before Qt starts.
 void TuneDisplay();
+
+// Tunes the connection to the X server once Qt has opened it.
+void TuneDisplayConnection();

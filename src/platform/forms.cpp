@@ -1,7 +1,6 @@
 #include "forms.h"
 
 #include "alignment.h"
-#include "application.h"
 #include "controls.h"
 #include "formreader.h"
 #include "placement.h"
@@ -224,7 +223,7 @@ void TForm::activated()
     activeForm = this;
     if (!activeControl())
         selectNext(this, nullptr, true, true);
-    TApplication::Dispatch(onActivate_, this);
+    Dispatch(onActivate_, this);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,5 @@
 #include "timer.h"
 
-#include "application.h"
 #include "sysutils.h"
 
 TTimer::TTimer(QObject *owner) : QObject(owner) { }
@@ -46,5 +45,5 @@ void TTimer::updateTimer()
 void TTimer::fire()
 {
     alarm_ = Clock::current().schedule(Clock::Duration(interval_), [this] { fire(); });
-    TApplication::Dispatch(onTimer_, this);
+    Dispatch(onTimer_, this);
 }

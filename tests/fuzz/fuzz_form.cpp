@@ -3,7 +3,7 @@
 
 #include "fuzzing.h"
 #include "platform/alignment.h"
-#include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/controls.h"
 #include "platform/formreader.h"
 #include "platform/forms.h"
@@ -13,20 +13,6 @@
 #include <QImage>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// Handler errors go to the error box; here it shows nothing.
-class QuietApplication : public TApplication
-{
-public:
-    using TApplication::TApplication;
-
-protected:
-    void messageBox(const QString &, const QString &) override { }
-};
-
-} // namespace
 
 // The window of the reader's tests, so that their descriptions are seeds as they
 // are. It also has the real window's fields and handlers, so that the real
@@ -81,9 +67,11 @@ void exercise(TTestForm &form, ManualClock &clock)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Set up as the program is, with its stand-in for Tahoma.
-    fuzzing::startApplication<QuietApplication>();
-    static_cast<TApplication *>(qApp)->Initialize();
+    fuzzing::startApplication<QApplication>();
+    // Set up as the program is, with its stand-in for Tahoma; a handler's error
+    // would go to the error box, and here goes nowhere.
+    SubstituteFonts();
+    SetHandlerErrorSink([](const std::exception &) {});
     return 0;
 }
 
