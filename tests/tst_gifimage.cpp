@@ -254,9 +254,9 @@ void GifImageTest::rejects_data()
     spec.frames.clear();
     QTest::newRow("no frames") << writeGif(spec) << "no frames";
     spec.frames
-            = QList<GifFrameSpec>(TGIFImage::MaxFrames + 1, {QRect(0, 0, 1, 1), QByteArray(1, 1)});
+            = QList<GifFrameSpec>(GifLimits::MaxFrames + 1, {QRect(0, 0, 1, 1), QByteArray(1, 1)});
     QTest::newRow("too many frames") << writeGif(spec) << "too many frames";
-    QTest::newRow("too large") << good + QByteArray(TGIFImage::MaxInputBytes, '\0') << "too large";
+    QTest::newRow("too large") << good + QByteArray(GifLimits::MaxInputBytes, '\0') << "too large";
 }
 
 void GifImageTest::rejects()

@@ -4,213 +4,17 @@
 
 #include <QPainter>
 
-#include <gif_lib.h>
-
 #include <algorithm>
-#include <cstring>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-[[noreturn]] void fail(const QString &why)
-{
-    throw EReadError(QStringLiteral("Cannot read the GIF picture: ") + why);
-}
-
-void check(bool ok, const char *why)
-{
-    if (!ok)
-        fail(QString::fromLatin1(why));
-}
-
-struct Input
-{
-    const QByteArray &data;
-    qsizetype offset = 0;
-};
-
-int readInput(GifFileType *gif, GifByteType *out, int count)
-{
-    auto *input = static_cast<Input *>(gif->UserData);
-    const int available = int(std::min<qsizetype>(count, input->data.size() - input->offset));
-    std::memcpy(out, input->data.constData() + input->offset, size_t(available));
-    input->offset += available;
-    return available;
-}
-
-struct CloseGif
-{
-    void operator()(GifFileType *gif) const
-    {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-
-// Reads a GIF record by record, so that every frame is checked against the
-// logical screen and the limits before any of its rows is read.
-class Decoder
-{
-public:
-    explicit Decoder(const QByteArray &data) : input_{data} { }
-
-    void run();
-
-    QSize screen;
-    QColor background;
-    std::vector<TGIFImage::Frame> frames;
-    int loopCount = -1;
-
-private:
-    void checkGif(int result);
-    void readExtension();
-    void readLooping();
-    void readFrame();
-    void readRows(TGIFImage::Frame &frame, const ColorMapObject &colours);
-
-    Input input_;
-    std::unique_ptr<GifFileType, CloseGif> gif_;
-    // From the graphic control extension, for the next frame only.
-    int disposal_ = 0;
-    int delay_ = 0;
-    int transparent_ = -1;
-    qint64 pixels_ = 0;
-};
-
-void Decoder::checkGif(int result)
-{
-    if (result != GIF_OK)
-        fail(QString::fromLatin1(GifErrorString(gif_->Error)));
-}
-
-void Decoder::run()
-{
-    check(input_.data.size() <= TGIFImage::MaxInputBytes, "the file is too large");
-    int error = 0;
-    gif_.reset(DGifOpen(&input_, readInput, &error));
-    if (!gif_)
-        fail(QString::fromLatin1(GifErrorString(error)));
-    check(gif_->SWidth > 0 && gif_->SHeight > 0 && gif_->SWidth <= TGIFImage::MaxSide
-                  && gif_->SHeight <= TGIFImage::MaxSide,
-          "the picture's size is out of range");
-    screen = QSize(gif_->SWidth, gif_->SHeight);
-    if (const ColorMapObject *colours = gif_->SColorMap;
-        colours && gif_->SBackGroundColor < colours->ColorCount) {
-        const GifColorType c = colours->Colors[gif_->SBackGroundColor];
-        background = QColor(c.Red, c.Green, c.Blue);
-    }
-    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
-        checkGif(DGifGetRecordType(gif_.get(), &record));
-        if (record == EXTENSION_RECORD_TYPE)
-            readExtension();
-        else if (record == IMAGE_DESC_RECORD_TYPE)
-            readFrame();
-    }
-    check(!frames.empty(), "the picture has no frames");
-}
-
-void Decoder::readExtension()
-{
-    int code = 0;
-    GifByteType *block = nullptr;
-    checkGif(DGifGetExtension(gif_.get(), &code, &block));
-    if (code == GRAPHICS_EXT_FUNC_CODE && block) {
-        check(block[0] >= 4, "a frame's control block is too short");
-        disposal_ = (block[1] >> 2) & 7;
-        delay_ = block[2] | block[3] << 8;
-        transparent_ = (block[1] & 1) ? block[4] : -1;
-    }
-    if (code == APPLICATION_EXT_FUNC_CODE && block && block[0] == 11
-        && std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0) {
-        readLooping();
-        return;
-    }
-    while (block)
-        checkGif(DGifGetExtensionNext(gif_.get(), &block));
-}
-
-void Decoder::readLooping()
-{
-    GifByteType *block = nullptr;
-    checkGif(DGifGetExtensionNext(gif_.get(), &block));
-    check(block && block[0] == 3 && block[1] == 1, "the looping block is malformed");
-    loopCount = block[2] | block[3] << 8;
-    while (block)
-        checkGif(DGifGetExtensionNext(gif_.get(), &block));
-}
-
-void Decoder::readFrame()
-{
-    const qsizetype descriptorAt = input_.offset;
-    checkGif(DGifGetImageDesc(gif_.get()));
-    const GifImageDesc &desc = gif_->Image;
-    check(int(frames.size()) < TGIFImage::MaxFrames, "the picture has too many frames");
-    check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
-    // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
-    pixels_ += qint64(desc.Width) * desc.Height;
-    check(pixels_ <= TGIFImage::MaxPixels, "the frames hold too many pixels in all");
-    const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
-    check(QRect(QPoint(0, 0), screen).contains(rect), "a frame lies outside the picture");
-    check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
-    const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
-    check(colours, "a frame has no colour table");
-    check(transparent_ < colours->ColorCount, "the transparent colour is not in the table");
-    // giflib has read the compression's code size, just after the descriptor and its colours.
-    const qsizetype codeSizeAt
-            = descriptorAt + 9 + (desc.ColorMap ? 3 * desc.ColorMap->ColorCount : 0);
-    const int codeSize = input_.data.at(codeSizeAt);
-    check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
-
-    TGIFImage::Frame frame{rect, QImage(rect.size(), QImage::Format_Indexed8), disposal_, delay_};
-    check(!frame.pixels.isNull(), "there is not enough memory for a frame");
-    readRows(frame, *colours);
-    frames.push_back(std::move(frame));
-    disposal_ = 0;
-    delay_ = 0;
-    transparent_ = -1;
-}
-
-// Interlaced frames send every 8th row from row 0, then from row 4, then every 4th from row 2,
-// then every 2nd from row 1.
-std::vector<int> rowOrder(int height, bool interlaced)
-{
-    std::vector<int> rows;
-    if (interlaced) {
-        for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-            for (int y = first; y < height; y += step)
-                rows.push_back(y);
-    } else {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-    }
-    return rows;
-}
-
-// Frames keep the file's colour indices, a byte a pixel, with the colour table
-// beside them; the transparent colour is the one entry that is not opaque.
-void Decoder::readRows(TGIFImage::Frame &frame, const ColorMapObject &colours)
-{
-    QList<QRgb> table;
-    for (int i = 0; i < colours.ColorCount; ++i) {
-        const GifColorType c = colours.Colors[i];
-        table << (i == transparent_ ? qRgba(0, 0, 0, 0) : qRgb(c.Red, c.Green, c.Blue));
-    }
-    frame.pixels.setColorTable(table);
-    const int width = frame.rect.width();
-    for (int y : rowOrder(frame.rect.height(), gif_->Image.Interlace)) {
-        GifPixelType *row = frame.pixels.scanLine(y);
-        checkGif(DGifGetLine(gif_.get(), row, width));
-        check(*std::max_element(row, row + width) < colours.ColorCount,
-              "a pixel's colour is not in the table");
-    }
-}
-
 // A GIF's pixels are either opaque or wholly transparent, so a frame is laid over
 // the canvas by copying its opaque pixels, and the canvas is cleared row by row.
 // (QPainter would hand a picture this tall to helper threads and wait for them:
 // more wake-ups than work, three times a second.)
-void layOver(QImage &canvas, const TGIFImage::Frame &frame)
+void layOver(QImage &canvas, const GifFrame &frame)
 {
     const QRect &rect = frame.rect;
     const QList<QRgb> colours = frame.pixels.colorTable();
@@ -240,17 +44,20 @@ TGIFImage::~TGIFImage() = default;
 
 void TGIFImage::loadFromData(const QByteArray &data)
 {
-    Decoder decoder(data);
-    decoder.run();
+    GifPicture picture = DecodeGif(data);
     setAnimate(false);
-    screen_ = decoder.screen;
-    background_ = decoder.background;
-    frames_ = std::move(decoder.frames);
-    loopCount_ = decoder.loopCount;
+    screen_ = picture.screen;
+    background_ = picture.background;
+    frames_ = std::move(picture.frames);
+    loopCount_ = picture.loopCount;
     restart();
     emit changed();
 }
 
+// Frames run a fifth slower than their delay says: 12 ms for each hundredth of
+// a second, not 10, the pace the pictures made for this class were timed at (a
+// delay of 25 stays up 300 ms). A delay of 0 means "as fast as the viewer
+// likes", taken as 10; the clamp keeps a frame neither a blur nor stuck.
 Clock::Duration TGIFImage::frameTime(int hundredths)
 {
     if (hundredths == 0)
@@ -296,7 +103,7 @@ QRect TGIFImage::compose(int index)
 {
     QRect changed;
     if (index != current_) {
-        const Frame &shown = frames_[size_t(current_)];
+        const GifFrame &shown = frames_[size_t(current_)];
         if (shown.disposal == 2 || shown.disposal == 3)
             changed = shown.rect;
         if (shown.disposal == 2)
@@ -304,7 +111,7 @@ QRect TGIFImage::compose(int index)
         else if (shown.disposal == 3 && !beforeCurrent_.isNull())
             canvas_ = beforeCurrent_;
     }
-    const Frame &next = frames_[size_t(index)];
+    const GifFrame &next = frames_[size_t(index)];
     if (next.disposal == 3)
         beforeCurrent_ = canvas_.copy();
     layOver(canvas_, next);

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "clock.h"
+#include "gifdecoder.h"
 #include "graphics.h"
 
 #include <QImage>
 
 #include <vector>
 
-// An animated GIF picture. Frames are composed off screen in order; the next
-// frame change is scheduled only when the current one has been painted, so a
-// picture nobody sees does not run.
+// An animated GIF picture: the animation of what DecodeGif read. Frames are
+// composed off screen in order; the next frame change is scheduled only when
+// the current one has been painted, so a picture nobody sees does not run.
 class TGIFImage : public TGraphic
 {
     Q_OBJECT
@@ -17,12 +18,6 @@ class TGIFImage : public TGraphic
 public:
     Q_INVOKABLE TGIFImage();
     ~TGIFImage() override;
-
-    // Limits that keep a hostile file from asking for a huge allocation.
-    static constexpr int MaxSide = 4096;
-    static constexpr int MaxFrames = 1000;
-    static constexpr qint64 MaxPixels = qint64(MaxSide) * MaxSide * 4;
-    static constexpr qsizetype MaxInputBytes = 32 * 1024 * 1024;
 
     void loadFromData(const QByteArray &data) override;
     QSize size() const override { return screen_; }
@@ -41,14 +36,6 @@ public:
     // How long a frame with this delay, in hundredths of a second, stays on screen.
     static Clock::Duration frameTime(int hundredths);
 
-    struct Frame
-    {
-        QRect rect;
-        QImage pixels; // colour indices; transparent where the frame leaves what is below
-        int disposal = 0;
-        int delay = 0;
-    };
-
 private:
     // The whole picture, as the area a change covers.
     QRect whole() const { return QRect(QPoint(0, 0), screen_); }
@@ -58,8 +45,8 @@ private:
 
     QSize screen_;
     QColor background_;
-    std::vector<Frame> frames_;
-    int loopCount_ = -1; // passes to play; 0 for ever; -1 without a looping extension
+    std::vector<GifFrame> frames_;
+    int loopCount_ = -1;
 
     bool animate_ = false;
     int current_ = 0;

@@ -1,0 +1,207 @@
+#include "gifdecoder.h"
+
+#include "sysutils.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void fail(const QString &why)
+{
+    throw EReadError(QStringLiteral("Cannot read the GIF picture: ") + why);
+}
+
+void check(bool ok, const char *why)
+{
+    if (!ok)
+        fail(QString::fromLatin1(why));
+}
+
+struct Input
+{
+    const QByteArray &data;
+    qsizetype offset = 0;
+};
+
+int readInput(GifFileType *gif, GifByteType *out, int count)
+{
+    auto *input = static_cast<Input *>(gif->UserData);
+    const int available = int(std::min<qsizetype>(count, input->data.size() - input->offset));
+    std::memcpy(out, input->data.constData() + input->offset, size_t(available));
+    input->offset += available;
+    return available;
+}
+
+struct CloseGif
+{
+    void operator()(GifFileType *gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// Reads a GIF record by record, so that every frame is checked against the
+// logical screen and the limits before any of its rows is read.
+class Decoder
+{
+public:
+    explicit Decoder(const QByteArray &data) : input_{data} { }
+
+    GifPicture run();
+
+private:
+    void checkGif(int result);
+    void readExtension();
+    void readLooping();
+    void readFrame();
+    void readRows(GifFrame &frame, const ColorMapObject &colours);
+
+    Input input_;
+    std::unique_ptr<GifFileType, CloseGif> gif_;
+    GifPicture picture_;
+    // From the graphic control extension, for the next frame only.
+    int disposal_ = 0;
+    int delay_ = 0;
+    int transparent_ = -1;
+    qint64 pixels_ = 0;
+};
+
+void Decoder::checkGif(int result)
+{
+    if (result != GIF_OK)
+        fail(QString::fromLatin1(GifErrorString(gif_->Error)));
+}
+
+GifPicture Decoder::run()
+{
+    check(input_.data.size() <= GifLimits::MaxInputBytes, "the file is too large");
+    int error = 0;
+    gif_.reset(DGifOpen(&input_, readInput, &error));
+    if (!gif_)
+        fail(QString::fromLatin1(GifErrorString(error)));
+    check(gif_->SWidth > 0 && gif_->SHeight > 0 && gif_->SWidth <= GifLimits::MaxSide
+                  && gif_->SHeight <= GifLimits::MaxSide,
+          "the picture's size is out of range");
+    picture_.screen = QSize(gif_->SWidth, gif_->SHeight);
+    if (const ColorMapObject *colours = gif_->SColorMap;
+        colours && gif_->SBackGroundColor < colours->ColorCount) {
+        const GifColorType c = colours->Colors[gif_->SBackGroundColor];
+        picture_.background = QColor(c.Red, c.Green, c.Blue);
+    }
+    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
+        checkGif(DGifGetRecordType(gif_.get(), &record));
+        if (record == EXTENSION_RECORD_TYPE)
+            readExtension();
+        else if (record == IMAGE_DESC_RECORD_TYPE)
+            readFrame();
+    }
+    check(!picture_.frames.empty(), "the picture has no frames");
+    return std::move(picture_);
+}
+
+void Decoder::readExtension()
+{
+    int code = 0;
+    GifByteType *block = nullptr;
+    checkGif(DGifGetExtension(gif_.get(), &code, &block));
+    if (code == GRAPHICS_EXT_FUNC_CODE && block) {
+        check(block[0] >= 4, "a frame's control block is too short");
+        disposal_ = (block[1] >> 2) & 7;
+        delay_ = block[2] | block[3] << 8;
+        transparent_ = (block[1] & 1) ? block[4] : -1;
+    }
+    if (code == APPLICATION_EXT_FUNC_CODE && block && block[0] == 11
+        && std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0) {
+        readLooping();
+        return;
+    }
+    while (block)
+        checkGif(DGifGetExtensionNext(gif_.get(), &block));
+}
+
+void Decoder::readLooping()
+{
+    GifByteType *block = nullptr;
+    checkGif(DGifGetExtensionNext(gif_.get(), &block));
+    check(block && block[0] == 3 && block[1] == 1, "the looping block is malformed");
+    picture_.loopCount = block[2] | block[3] << 8;
+    while (block)
+        checkGif(DGifGetExtensionNext(gif_.get(), &block));
+}
+
+void Decoder::readFrame()
+{
+    const qsizetype descriptorAt = input_.offset;
+    checkGif(DGifGetImageDesc(gif_.get()));
+    const GifImageDesc &desc = gif_->Image;
+    check(int(picture_.frames.size()) < GifLimits::MaxFrames, "the picture has too many frames");
+    check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
+    // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
+    pixels_ += qint64(desc.Width) * desc.Height;
+    check(pixels_ <= GifLimits::MaxPixels, "the frames hold too many pixels in all");
+    const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
+    check(QRect(QPoint(0, 0), picture_.screen).contains(rect), "a frame lies outside the picture");
+    check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
+    const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
+    check(colours, "a frame has no colour table");
+    check(transparent_ < colours->ColorCount, "the transparent colour is not in the table");
+    // giflib has read the compression's code size, just after the descriptor and its colours.
+    const qsizetype codeSizeAt
+            = descriptorAt + 9 + (desc.ColorMap ? 3 * desc.ColorMap->ColorCount : 0);
+    const int codeSize = input_.data.at(codeSizeAt);
+    check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
+
+    GifFrame frame{rect, QImage(rect.size(), QImage::Format_Indexed8), disposal_, delay_};
+    check(!frame.pixels.isNull(), "there is not enough memory for a frame");
+    readRows(frame, *colours);
+    picture_.frames.push_back(std::move(frame));
+    disposal_ = 0;
+    delay_ = 0;
+    transparent_ = -1;
+}
+
+// Interlaced frames send every 8th row from row 0, then from row 4, then every 4th from row 2,
+// then every 2nd from row 1.
+std::vector<int> rowOrder(int height, bool interlaced)
+{
+    std::vector<int> rows;
+    if (interlaced) {
+        for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < height; y += step)
+                rows.push_back(y);
+    } else {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// Frames keep the file's colour indices, a byte a pixel, with the colour table
+// beside them; the transparent colour is the one entry that is not opaque.
+void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
+{
+    QList<QRgb> table;
+    for (int i = 0; i < colours.ColorCount; ++i) {
+        const GifColorType c = colours.Colors[i];
+        table << (i == transparent_ ? qRgba(0, 0, 0, 0) : qRgb(c.Red, c.Green, c.Blue));
+    }
+    frame.pixels.setColorTable(table);
+    const int width = frame.rect.width();
+    for (int y : rowOrder(frame.rect.height(), gif_->Image.Interlace)) {
+        GifPixelType *row = frame.pixels.scanLine(y);
+        checkGif(DGifGetLine(gif_.get(), row, width));
+        check(*std::max_element(row, row + width) < colours.ColorCount,
+              "a pixel's colour is not in the table");
+    }
+}
+
+} // namespace
+
+GifPicture DecodeGif(const QByteArray &data)
+{
+    return Decoder(data).run();
+}
