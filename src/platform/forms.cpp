@@ -3,34 +3,17 @@
 #include "alignment.h"
 #include "controls.h"
 #include "formreader.h"
+#include "navigation.h"
 #include "placement.h"
 #include "sysutils.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
-
-// The controls inside container in tab order, each followed by those inside it.
-QList<TWinControl *> tabOrderList(QWidget *container)
-{
-    QList<TWinControl *> children;
-    for (QObject *child : container->children()) {
-        if (auto *control = qobject_cast<TWinControl *>(child))
-            children.append(control);
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](auto *a, auto *b) { return a->tabOrder() < b->tabOrder(); });
-    QList<TWinControl *> list;
-    for (TWinControl *control : children)
-        list << control << tabOrderList(control);
-    return list;
-}
 
 int muldiv(int value, int numerator, int denominator)
 {
@@ -179,31 +162,7 @@ void TForm::scaleBy(int numerator, int denominator)
 
 TWinControl *TForm::activeControl() const
 {
-    for (QWidget *widget = QApplication::focusWidget(); widget && widget != this;
-         widget = widget->parentWidget()) {
-        if (auto *control = qobject_cast<TWinControl *>(widget))
-            return control->window() == this ? control : nullptr;
-    }
-    return nullptr;
-}
-
-void TForm::selectNext(QWidget *container, TWinControl *current, bool forward, bool checkTabStop)
-{
-    const QList<TWinControl *> list = tabOrderList(container);
-    const qsizetype count = list.size();
-    const qsizetype start = list.indexOf(current);
-    for (qsizetype step = 1; step <= count; ++step) {
-        const qsizetype index = start < 0 ? (forward ? step - 1 : count - step)
-                                          : (start + (forward ? step : count - step)) % count;
-        TWinControl *candidate = list[index];
-        // The arrow keys keep to the container's own children and ignore tab stops.
-        const bool eligible
-                = checkTabStop ? candidate->tabStop() : candidate->parentWidget() == container;
-        if (eligible && candidate->canFocus()) {
-            candidate->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    return FocusedControl(this);
 }
 
 bool TForm::event(QEvent *event)
@@ -222,48 +181,17 @@ void TForm::activated()
         return;
     activeForm = this;
     if (!activeControl())
-        selectNext(this, nullptr, true, true);
+        SelectNext(this, nullptr, true, true);
     Dispatch(onActivate_, this);
 }
 
+// The keys that move the focus or press the focused button work whichever
+// control has the focus.
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && dialogKey(*static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && DialogKey(this, *static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-// The keys that move the focus or press the focused button, whichever control has the focus.
-bool TForm::dialogKey(const QKeyEvent &key)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    TWinControl *active = activeControl();
-    switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        selectNext(this, active, key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier),
-                   true);
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (active)
-            selectNext(active->parentWidget(), active,
-                       key.key() == Qt::Key_Right || key.key() == Qt::Key_Down, false);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<TButton *>(active);
-            button && !(key.modifiers() & Qt::ShiftModifier)) {
-            button->Click();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 void TForm::paintEvent(QPaintEvent *)

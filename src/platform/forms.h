@@ -67,8 +67,6 @@ public:
 
     // The focused control, if any.
     TWinControl *activeControl() const;
-    // Moves the focus to the next control of container, as Tab and the arrow keys do.
-    void selectNext(QWidget *container, TWinControl *current, bool forward, bool checkTabStop);
 
 protected:
     bool event(QEvent *event) override;
@@ -84,7 +82,6 @@ private:
     void activated();
     void moveFrameTo(QPoint corner);
     void applyMove();
-    bool dialogKey(const QKeyEvent &key);
 
     TColor color_ = Graphics::clBtnFace;
     TFont *font_;
