@@ -23,9 +23,7 @@ namespace {
 
 BeepSink sink;
 QString applicationName;
-
-// What the program's one beep tells the user.
-const QString BeepMeaning = QStringLiteral("Countdown finished");
+QString beepMeaning;
 
 // Properties of a sound as libcanberra takes them: plain strings, so that the
 // thread that plays the sound touches nothing of Qt's.
@@ -57,7 +55,7 @@ Beep describeBeep()
     // The sound theme's name for it; libcanberra plays "bell" where a theme has
     // no sound of its own for the window system's bell.
     add(beep.event, CA_PROP_EVENT_ID, u"bell-window-system"_s);
-    add(beep.event, CA_PROP_EVENT_DESCRIPTION, BeepMeaning);
+    add(beep.event, CA_PROP_EVENT_DESCRIPTION, beepMeaning);
     if (QGuiApplication::platformName() == "xcb"_L1) {
         if (const QWidget *window = ForemostWindow()) {
             add(beep.event, CA_PROP_WINDOW_X11_XID, QString::number(window->winId()));
@@ -190,7 +188,8 @@ bool Player::play(const Beep &beep)
 bool MessageBeep(unsigned type)
 {
     // Said as well as heard, for those who cannot hear it.
-    AnnounceToScreenReaders(BeepMeaning);
+    if (!beepMeaning.isEmpty())
+        AnnounceToScreenReaders(beepMeaning);
     if (sink) {
         sink(type);
         return true;
@@ -209,4 +208,9 @@ void SetBeepSink(BeepSink newSink)
 void SetBeepApplicationName(const QString &name)
 {
     applicationName = name;
+}
+
+void SetBeepMeaning(const QString &meaning)
+{
+    beepMeaning = meaning;
 }

@@ -17,3 +17,7 @@ void SetBeepSink(BeepSink sink);
 // the application's display name unless set. The sound server learns it with
 // the first beep.
 void SetBeepApplicationName(const QString &name);
+
+// What a beep tells the user, in words: screen readers announce it, and sound
+// servers show it beside the sound. Nothing is announced while it is empty.
+void SetBeepMeaning(const QString &meaning);

@@ -297,7 +297,7 @@ QVariant FormReader::readHandler()
 }
 
 // A picture is written as its class and the embedded file it is read from:
-// TPngImage('portrait.png').
+// TPngImage('picture.png').
 QVariant FormReader::readGraphic(const QMetaProperty &)
 {
     const Token &type = expect(Token::Identifier, QStringLiteral("a picture class"));

@@ -9,9 +9,9 @@ class QVariant;
 
 // Reads a form description into an existing root object:
 //
-//   object Form9: TForm9
+//   object MainForm: TMainForm
 //     Caption = 'Title'
-//     object Panel3: TPanel
+//     object Sidebar: TPanel
 //       Align = alLeft
 //       Font.Height = -32
 //     end

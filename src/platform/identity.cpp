@@ -12,4 +12,5 @@ void PresentToDesktop()
     // Wayland desktops find the window's desktop entry, and so its icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLORY_APP_ID));
     SetBeepApplicationName(QStringLiteral(PELLORY_APP_NAME));
+    SetBeepMeaning(QStringLiteral(PELLORY_BEEP_MEANING));
 }
