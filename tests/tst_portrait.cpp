@@ -1,10 +1,17 @@
+// Checks the committed portrait against what make_portrait was asked for (portrait_design.h).
+
+#include "../tools/portrait_design.h"
+
 #include <QRgb>
+#include <QtEndian>
 #include <QtTest>
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
+
+using namespace PortraitDesign;
 
 class TestPortrait : public QObject
 {
@@ -78,8 +85,8 @@ void TestPortrait::initTestCase()
 
 void TestPortrait::header()
 {
-    QCOMPARE(width, 60u);
-    QCOMPARE(height, 65u);
+    QCOMPARE(width, png_uint_32(Width));
+    QCOMPARE(height, png_uint_32(Height));
     QCOMPARE(bitDepth, 8);
     QCOMPARE(colourType, PNG_COLOR_TYPE_RGB_ALPHA);
     QCOMPARE(interlace, PNG_INTERLACE_NONE);
@@ -90,10 +97,16 @@ void TestPortrait::chunks_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("payload");
 
+    auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    const QByteArray metres(1, '\1');
     QTest::newRow("sRGB perceptual") << QByteArray("sRGB") << QByteArray(1, '\0');
-    QTest::newRow("gAMA 45455") << QByteArray("gAMA") << QByteArray::fromHex("0000b18f");
-    QTest::newRow("pHYs 3778x3778 per metre")
-            << QByteArray("pHYs") << QByteArray::fromHex("00000ec200000ec201");
+    QTest::addRow("gAMA %u", Gamma) << QByteArray("gAMA") << bigEndian(Gamma);
+    QTest::addRow("pHYs %ux%u per metre", PixelsPerMetre, PixelsPerMetre)
+            << QByteArray("pHYs") << bigEndian(PixelsPerMetre) + bigEndian(PixelsPerMetre) + metres;
 }
 
 void TestPortrait::chunks()
@@ -113,17 +126,19 @@ void TestPortrait::noTimeOrTextChunks()
 
 void TestPortrait::pixels()
 {
-    QVERIFY2(width == 60 && height == 65 && rowBytes == 60 * 4, "unexpected pixel layout");
-    const QRgb green = qRgb(128, 255, 128);
+    QVERIFY2(width == Width && height == Height && rowBytes == Width * 4u,
+             "unexpected pixel layout");
+    const QRgb green = Background;
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 64), QPoint(59, 64)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(Width - 1, 0), QPoint(0, Height - 1), QPoint(Width - 1, Height - 1)})
         QCOMPARE(pixel(corner.x(), corner.y()), green);
 
     // The window shows only columns 0..54 and rows 4..55: the head must be drawn there and must
     // not run into the hidden rows above or columns to the right.
     int drawn = 0;
-    for (int y = 0; y < 65; ++y) {
-        for (int x = 0; x < 60; ++x) {
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
             const QRgb rgba = pixel(x, y);
             QVERIFY2(qAlpha(rgba) == 255,
                      qPrintable(QString("pixel %1,%2 not opaque").arg(x).arg(y)));

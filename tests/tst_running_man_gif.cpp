@@ -1,6 +1,9 @@
 // Checks the committed running-man GIF: the layout the clock relies on when it plays the
 // animation, and that the frames, laid over one another, really show one runner crossing the
-// strip.
+// strip. Where each frame goes and the palette's fixed entries come from the generator's own
+// layout.
+
+#include "../tools/running_man_design.h"
 
 #include <QFile>
 #include <QRect>
@@ -16,20 +19,19 @@
 
 namespace {
 
-constexpr int ScreenWidth = 512;
-constexpr int ScreenHeight = 248;
-constexpr int FrameCount = 10;
-constexpr int PaletteSize = 256;
-constexpr int BackgroundIndex = 248;
-constexpr int TransparentIndex = 249;
-constexpr int TrackLineRow = 237;
-constexpr int TrackTopRow = 238;
-constexpr int TrackPeriod = 12;
+using namespace RunningManDesign;
+
+constexpr int FrameCount = int(Frames.size());
 
 // Colours as 0xRRGGBB.
 constexpr quint32 rgb(int red, int green, int blue)
 {
     return quint32(red << 16 | green << 8 | blue);
+}
+
+constexpr quint32 rgb(quint32 argb)
+{
+    return argb & 0xffffff;
 }
 
 quint32 colourAt(const ColorMapObject *map, int index)
@@ -174,10 +176,10 @@ void tst_RunningManGif::screen()
 void tst_RunningManGif::palette()
 {
     const ColorMapObject *map = m_gif->SColorMap;
-    QCOMPARE(colourAt(map, 0), rgb(0, 0, 0));
-    QCOMPARE(colourAt(map, BackgroundIndex), rgb(253, 253, 253));
+    QCOMPARE(colourAt(map, 0), rgb(Black));
+    QCOMPARE(colourAt(map, BackgroundIndex), rgb(BackgroundColour));
     for (int i = TransparentIndex; i < PaletteSize; ++i)
-        QCOMPARE(colourAt(map, i), rgb(0, 0, 0));
+        QCOMPARE(colourAt(map, i), rgb(Black));
 }
 
 void tst_RunningManGif::loopsForever()
@@ -203,17 +205,10 @@ void tst_RunningManGif::frames_data()
     QTest::addColumn<int>("frame");
     QTest::addColumn<QRect>("rect");
 
-    // The first frame paints the whole strip; the others only where the picture changes.
-    QTest::newRow("1 passing") << 1 << QRect(0, 0, 512, 248);
-    QTest::newRow("2 push-off") << 2 << QRect(0, 10, 152, 228);
-    QTest::newRow("3 flight") << 3 << QRect(31, 10, 174, 228);
-    QTest::newRow("4 reach") << 4 << QRect(63, 10, 207, 207);
-    QTest::newRow("5 landed") << 5 << QRect(0, 7, 512, 241);
-    QTest::newRow("6 passing") << 6 << QRect(0, 7, 512, 241);
-    QTest::newRow("7 push-off") << 7 << QRect(224, 11, 164, 227);
-    QTest::newRow("8 flight") << 8 << QRect(268, 11, 195, 217);
-    QTest::newRow("9 reach") << 9 << QRect(291, 11, 202, 215);
-    QTest::newRow("10 landed") << 10 << QRect(0, 7, 512, 241);
+    for (int frame = 1; frame <= FrameCount; ++frame) {
+        const Frame &design = Frames[frame - 1];
+        QTest::addRow("%d %s", frame, design.name) << frame << design.changes;
+    }
 }
 
 void tst_RunningManGif::frames()
@@ -235,18 +230,21 @@ void tst_RunningManGif::frames()
     QCOMPARE(DGifSavedExtensionToGCB(m_gif, frame - 1, &control), GIF_OK);
     QCOMPARE(control.DisposalMode, DISPOSE_DO_NOT);
     QCOMPARE(control.TransparentColor, TransparentIndex);
-    QCOMPARE(control.DelayTime, 25);
+    QCOMPARE(control.DelayTime, FrameDelay);
 }
 
 void tst_RunningManGif::firstFrameIsOpaqueBackdrop()
 {
     const SavedImage &first = m_gif->SavedImages[0];
+    const GifImageDesc &desc = first.ImageDesc;
+    QCOMPARE(QRect(desc.Left, desc.Top, desc.Width, desc.Height),
+             QRect(0, 0, ScreenWidth, ScreenHeight));
     const GifByteType *begin = first.RasterBits;
     const GifByteType *end = begin + first.ImageDesc.Width * first.ImageDesc.Height;
     QVERIFY(std::find(begin, end, TransparentIndex) == end);
 
     for (int x = 0; x < ScreenWidth; ++x)
-        QCOMPARE(colour(1, x, TrackLineRow), rgb(152, 152, 152));
+        QCOMPARE(colour(1, x, TrackLineRow), rgb(TrackLineColour));
 
     auto repeatsEvery = [this](int period) {
         for (int y = TrackTopRow; y < ScreenHeight; ++y) {
@@ -267,14 +265,14 @@ void tst_RunningManGif::trackPalesWhileAFootLands()
     const QList<quint32> normal = trackColours(1);
     for (int frame = 2; frame <= FrameCount; ++frame) {
         const QList<quint32> track = trackColours(frame);
-        const bool landing = frame == 5 || frame == 10;
+        const bool landing = Frames[frame - 1].paleTrack;
         const QByteArray what = "frame " + QByteArray::number(frame);
         if (landing)
             QVERIFY2(brightness(track) > brightness(normal), what.constData());
         else
             QVERIFY2(track == normal, what.constData());
         for (int x = 0; x < ScreenWidth; ++x)
-            QCOMPARE(colour(frame, x, TrackLineRow), rgb(152, 152, 152));
+            QCOMPARE(colour(frame, x, TrackLineRow), rgb(TrackLineColour));
     }
 }
 
@@ -292,10 +290,11 @@ void tst_RunningManGif::runnerCrossesTheStrip()
         if (frame > 1)
             QVERIFY2(head - previousHead >= 30 && head - previousHead <= 62, what.constData());
         previousHead = head;
+        // The hair sweeps back, so what is seen of the head is centred a few pixels behind
+        // where the generator put it.
+        QVERIFY2(qAbs(head - Frames[frame - 1].headX) <= 8, what.constData());
     }
 
-    QVERIFY(qAbs(headCentreX(1) - 54) <= 15);
-    QVERIFY(qAbs(headCentreX(FrameCount) - 472) <= 15);
     const QRect first = figureBounds(1);
     const QRect last = figureBounds(FrameCount);
     QVERIFY(last.left() > first.left());

@@ -3,6 +3,8 @@
 //   <folder>/icons/<size>.png     for the hicolor theme on Linux desktops
 // Usage: make_icon <folder>
 
+#include "pngwriter.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QList>
 #include <QPainter>
 #include <QtMath>
-
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,36 +86,6 @@ static QImage drawBadge(int size)
                        [](QRgb pixel) { return qUnpremultiply(pixel); });
     }
     return straight;
-}
-
-static void appendToBuffer(png_structp png, png_bytep data, png_size_t length)
-{
-    auto *buffer = static_cast<QByteArray *>(png_get_io_ptr(png));
-    buffer->append(reinterpret_cast<const char *>(data), qsizetype(length));
-}
-
-// Only IHDR, IDAT and IEND: no time or text chunk that would make a new run differ.
-static QByteArray encodePng(const QImage &image)
-{
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    QByteArray encoded;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &encoded, appendToBuffer, nullptr);
-    // Pinned, so the committed files only change when the drawing does.
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, rgba.width(), rgba.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < rgba.height(); ++y)
-        png_write_row(png, rgba.constScanLine(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return encoded;
 }
 
 static int maskRowBytes(int width)

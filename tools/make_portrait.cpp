@@ -1,15 +1,16 @@
 // Generates res/portrait.png, the small face shown next to the countdown.
 // Usage: make_portrait <output.png>
 
+#include "pngwriter.h"
+#include "portrait_design.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <png.h>
-
 #include <cstdio>
 
-static const QColor background(128, 255, 128);
+static const QColor background = QColor::fromRgb(PortraitDesign::Background);
 static const QColor outline(40, 25, 20);
 static const QColor skin(250, 214, 180);
 static const QColor hair(165, 62, 28);
@@ -19,7 +20,7 @@ static QImage drawPortrait()
 {
     // RGB32 is opaque by construction, so antialiased edges blend into the
     // green instead of leaving translucent pixels.
-    QImage image(60, 65, QImage::Format_RGB32);
+    QImage image(PortraitDesign::Width, PortraitDesign::Height, QImage::Format_RGB32);
     image.fill(background);
 
     QPainter p(&image);
@@ -84,42 +85,19 @@ static QImage drawPortrait()
     p.drawLine(QPointF(30.0, 22.0), QPointF(35.5, 22.5));
 
     p.end();
-    return image.convertToFormat(QImage::Format_RGBA8888);
+    return image;
 }
 
-static bool writePng(const QImage &image, const char *path)
+static bool writeFile(const QByteArray &bytes, const char *path)
 {
     FILE *file = std::fopen(path, "wb");
     if (!file) {
         std::perror(path);
         return false;
     }
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "%s: libpng failed to write the image\n", path);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-
-    png_init_io(png, file);
-    // Pin the level instead of relying on libpng's default, so the committed file only changes
-    // when the drawing does.
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    png_set_gAMA_fixed(png, info, 45455);
-    png_set_pHYs(png, info, 3778, 3778, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, image.constScanLine(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-
-    if (std::fclose(file) != 0) {
+    const bool written
+            = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    if (std::fclose(file) != 0 || !written) {
         std::perror(path);
         return false;
     }
@@ -132,5 +110,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
         return 2;
     }
-    return writePng(drawPortrait(), argv[1]) ? 0 : 1;
+    const QByteArray png = encodePng(drawPortrait(),
+                                     {.srgbPerceptual = true,
+                                      .gamma = PortraitDesign::Gamma,
+                                      .pixelsPerMetre = PortraitDesign::PixelsPerMetre});
+    if (png.isEmpty()) {
+        std::fprintf(stderr, "%s: libpng failed to write the image\n", argv[1]);
+        return 1;
+    }
+    return writeFile(png, argv[1]) ? 0 : 1;
 }

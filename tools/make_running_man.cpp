@@ -7,6 +7,9 @@
 //
 // Usage: make_running_man <output.gif>
 
+#include "gifwriter.h"
+#include "running_man_design.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -14,32 +17,21 @@
 #include <QSaveFile>
 #include <QTransform>
 
-#include <gif_lib.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 
 namespace {
 
-constexpr int ScreenWidth = 512;
-constexpr int ScreenHeight = 248;
-constexpr int GroundRow = 236; // the lowest row a sole touches
-constexpr int TrackLineRow = 237;
-constexpr int TrackTopRow = 238;
-constexpr int TrackPeriod = 12;
-
-constexpr int PaletteSize = 256;
-constexpr int BackgroundIndex = 248;
-constexpr int TransparentIndex = 249;
-constexpr int FrameDelay = 25; // hundredths of a second
+using namespace RunningManDesign;
 
 namespace Colour {
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb Background = 0xfffdfdfd;
+constexpr QRgb Black = RunningManDesign::Black;
+constexpr QRgb Background = BackgroundColour;
 constexpr QRgb Skin = 0xfffdbb9b;
 constexpr QRgb SkinShade = 0xffdc9c7c;
 constexpr QRgb Hair = 0xff3a2618;
@@ -51,7 +43,7 @@ constexpr QRgb ShoeBrownShade = 0xff69401e;
 constexpr QRgb ShoeGrey = 0xffaaaaaa;
 constexpr QRgb ShoeGreyShade = 0xff808080;
 constexpr QRgb Lace = 0xffebebeb;
-constexpr QRgb TrackLine = 0xff989898;
+constexpr QRgb TrackLine = TrackLineColour;
 } // namespace Colour
 
 // The track is set straight in palette colours. It flashes to the pale set whenever a foot lands.
@@ -65,15 +57,9 @@ struct TrackColours
 constexpr TrackColours NormalTrack{0xffa55f37, 0xff784123, 0xffc0784b};
 constexpr TrackColours PaleTrack{0xffd2a586, 0xffb48264, 0xffe6c3a5};
 
-// Thrown on any failure; unwinding lets QSaveFile discard the half-written output.
-struct Failure
-{
-    QString message;
-};
-
 [[noreturn]] void fail(const QString &message)
 {
-    throw Failure{message};
+    throw std::runtime_error(message.toStdString());
 }
 
 // Joint angles in degrees. Limb angles are measured from straight down, positive towards the
@@ -100,40 +86,38 @@ struct Pose
     ArmPose farArm;
 };
 
-struct Scene
-{
-    Pose pose;
-    int headX; // where the centre of the head goes
-    int lift; // rows between the ground and the lowest sole
-    bool paleTrack;
-    QRect changes; // where the GIF frame that leads to this scene lies
-};
-
 Pose mirrored(const Pose &pose)
 {
     return {pose.lean, pose.farLeg, pose.nearLeg, pose.farArm, pose.nearArm};
 }
 
-const Pose Passing{8, {8, 22, -14}, {25, 125, -10}, {18, 96}, {-30, 80}};
-const Pose PushOff{6, {5, 73, 0}, {55, 95, -15}, {32, 100}, {-50, 72}};
-const Pose Flight{10, {-8, 104, -8}, {60, 60, 8}, {32, 100}, {-50, 72}};
-const Pose Reach{9, {0, 118, 10}, {48, 32, 0}, {18, 96}, {-30, 80}};
-const Pose Landed{8, {10, 124, 0}, {20, 28, -8}, {6, 98}, {-14, 86}};
-
-// One stride: the near leg carries the runner through the first step, the far leg through the
-// second.
-const std::array<Scene, 10> Scenes{{
-        {Passing, 58, 0, false, {0, 0, 512, 248}},
-        {PushOff, 104, 10, false, {0, 10, 152, 228}},
-        {Flight, 151, 24, false, {31, 10, 174, 228}},
-        {Reach, 197, 20, false, {63, 10, 207, 207}},
-        {Landed, 243, 0, true, {0, 7, 512, 241}},
-        {mirrored(Passing), 290, 0, false, {0, 7, 512, 241}},
-        {mirrored(PushOff), 339, 10, false, {224, 11, 164, 227}},
-        {mirrored(Flight), 383, 22, false, {268, 11, 195, 217}},
-        {mirrored(Reach), 425, 16, false, {291, 11, 202, 215}},
-        {mirrored(Landed), 474, 0, true, {0, 7, 512, 241}},
-}};
+Pose poseOf(const Frame &frame)
+{
+    static const Pose Passing{8, {8, 22, -14}, {25, 125, -10}, {18, 96}, {-30, 80}};
+    static const Pose PushOff{6, {5, 73, 0}, {55, 95, -15}, {32, 100}, {-50, 72}};
+    static const Pose Flight{10, {-8, 104, -8}, {60, 60, 8}, {32, 100}, {-50, 72}};
+    static const Pose Reach{9, {0, 118, 10}, {48, 32, 0}, {18, 96}, {-30, 80}};
+    static const Pose Landed{8, {10, 124, 0}, {20, 28, -8}, {6, 98}, {-14, 86}};
+    const Pose *pose = nullptr;
+    switch (frame.stance) {
+    case Stance::Passing:
+        pose = &Passing;
+        break;
+    case Stance::PushOff:
+        pose = &PushOff;
+        break;
+    case Stance::Flight:
+        pose = &Flight;
+        break;
+    case Stance::Reach:
+        pose = &Reach;
+        break;
+    case Stance::Landed:
+        pose = &Landed;
+        break;
+    }
+    return frame.farLegLeads ? mirrored(*pose) : *pose;
+}
 
 // Body measurements in pixels.
 constexpr double ThighLength = 47;
@@ -607,9 +591,9 @@ QRgb trackColour(int x, int y, const TrackColours &colours)
     return colours.surface;
 }
 
-QImage renderScene(const Scene &scene, const QList<QRgb> &palette, Quantizer &quantizer)
+QImage renderScene(const Frame &scene, const QList<QRgb> &palette, Quantizer &quantizer)
 {
-    const Figure figure = drawFigure(scene.pose);
+    const Figure figure = drawFigure(poseOf(scene));
     const QPoint offset(scene.headX - int(std::lround(figure.head.x())),
                         GroundRow - scene.lift - lowestPaintedRow(figure.image));
 
@@ -671,136 +655,28 @@ QImage changesBetween(const QImage &previous, const QImage &scene, const QRect &
     return frame;
 }
 
-[[noreturn]] void failGif(const char *what, int error)
-{
-    fail(QStringLiteral("%1: %2").arg(QLatin1StringView(what),
-                                      QLatin1StringView(GifErrorString(error))));
-}
-
-int writeToSaveFile(GifFileType *gif, const GifByteType *data, int length)
-{
-    auto *file = static_cast<QSaveFile *>(gif->UserData);
-    return int(file->write(reinterpret_cast<const char *>(data), length));
-}
-
-// Writes through QSaveFile so that a failed run never leaves a half-written GIF behind.
-class GifWriter
-{
-public:
-    GifWriter(const QString &path, const QList<QRgb> &palette);
-    ~GifWriter();
-    void loopForever();
-    void addFrame(const QImage &frame, QPoint position);
-    void close();
-
-private:
-    void check(int result, const char *what);
-
-    QSaveFile m_file;
-    GifFileType *m_gif = nullptr;
-    ColorMapObject *m_colours = nullptr;
-};
-
-GifWriter::GifWriter(const QString &path, const QList<QRgb> &palette) : m_file(path)
-{
-    if (!m_file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write %1: %2").arg(path, m_file.errorString()));
-
-    int error = E_GIF_SUCCEEDED;
-    m_gif = EGifOpen(&m_file, writeToSaveFile, &error);
-    if (!m_gif)
-        failGif("starting the GIF", error);
-    EGifSetGifVersion(m_gif, true);
-
-    std::array<GifColorType, PaletteSize> entries{};
-    for (int i = 0; i < PaletteSize; ++i) {
-        entries[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
-                      GifByteType(qBlue(palette[i]))};
-    }
-    m_colours = GifMakeMapObject(PaletteSize, entries.data());
-    if (!m_colours)
-        failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
-    // Players that clear the screen to its background colour should clear it to transparency.
-    check(EGifPutScreenDesc(m_gif, ScreenWidth, ScreenHeight, 8, TransparentIndex, m_colours),
-          "writing the screen descriptor");
-}
-
-GifWriter::~GifWriter()
-{
-    if (m_gif) {
-        int error = E_GIF_SUCCEEDED;
-        EGifCloseFile(m_gif, &error);
-    }
-    GifFreeMapObject(m_colours);
-}
-
-void GifWriter::check(int result, const char *what)
-{
-    if (result == GIF_ERROR)
-        failGif(what, m_gif->Error);
-}
-
-void GifWriter::loopForever()
-{
-    static const char application[] = "NETSCAPE2.0";
-    const GifByteType loopCount[] = {0x01, 0x00, 0x00}; // sub-block 1, count 0 = forever
-    check(EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE), "starting the loop block");
-    check(EGifPutExtensionBlock(m_gif, 11, application), "writing the loop block");
-    check(EGifPutExtensionBlock(m_gif, sizeof loopCount, loopCount), "writing the loop count");
-    check(EGifPutExtensionTrailer(m_gif), "ending the loop block");
-}
-
-void GifWriter::addFrame(const QImage &frame, QPoint position)
-{
-    // Each frame is drawn over the last one, which it leaves in place.
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = FrameDelay;
-    control.TransparentColor = TransparentIndex;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
-          "writing a frame's timing");
-
-    check(EGifPutImageDesc(m_gif, position.x(), position.y(), frame.width(), frame.height(), false,
-                           m_colours),
-          "writing a frame header");
-    for (int y = 0; y < frame.height(); ++y) {
-        check(EGifPutLine(m_gif, const_cast<GifPixelType *>(frame.constScanLine(y)), frame.width()),
-              "writing frame pixels");
-    }
-}
-
-void GifWriter::close()
-{
-    int error = E_GIF_SUCCEEDED;
-    const int result = EGifCloseFile(m_gif, &error);
-    m_gif = nullptr;
-    if (result == GIF_ERROR)
-        failGif("finishing the GIF", error);
-    if (!m_file.commit())
-        fail(QStringLiteral("cannot save %1: %2").arg(m_file.fileName(), m_file.errorString()));
-}
-
 void writeAnimation(const QString &path)
 {
     const QList<QRgb> palette = buildPalette();
     Quantizer quantizer(palette);
 
-    GifWriter gif(path, palette);
+    // Players that clear the screen to its background colour should clear it to transparency.
+    GifAnimation gif(QSize(ScreenWidth, ScreenHeight), palette, TransparentIndex);
     gif.loopForever();
     QImage previous;
-    for (size_t i = 0; i < Scenes.size(); ++i) {
-        const QImage scene = renderScene(Scenes[i], palette, quantizer);
-        const QRect &rect = Scenes[i].changes;
-        if (i == 0)
-            gif.addFrame(scene, rect.topLeft());
-        else
-            gif.addFrame(changesBetween(previous, scene, rect, int(i) + 1), rect.topLeft());
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        const QImage scene = renderScene(Frames[i], palette, quantizer);
+        const QRect &rect = Frames[i].changes;
+        const QImage frame = i == 0 ? scene : changesBetween(previous, scene, rect, int(i) + 1);
+        gif.addFrame(frame, rect.topLeft(), FrameDelay, TransparentIndex);
         previous = scene;
     }
-    gif.close();
+
+    // Through QSaveFile, so that a failed run never leaves a half-written GIF behind.
+    QSaveFile file(path);
+    const QByteArray bytes = gif.finish();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        fail(QStringLiteral("cannot save %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -814,8 +690,8 @@ int main(int argc, char *argv[])
 
     try {
         writeAnimation(QString::fromLocal8Bit(argv[1]));
-    } catch (const Failure &failure) {
-        std::fprintf(stderr, "make_running_man: %s\n", qPrintable(failure.message));
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "make_running_man: %s\n", failure.what());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -1,0 +1,215 @@
+#include "gifwriter.h"
+
+#include <gif_lib.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+[[noreturn]] void failGif(const char *what, int error)
+{
+    throw GifWriteError(std::string(what) + ": " + GifErrorString(error));
+}
+
+int appendToBytes(GifFileType *gif, const GifByteType *data, int length)
+{
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    return length;
+}
+
+GifFileType *openGif(QByteArray *bytes)
+{
+    int error = E_GIF_SUCCEEDED;
+    GifFileType *gif = EGifOpen(bytes, appendToBytes, &error);
+    if (!gif)
+        failGif("starting the GIF", error);
+    EGifSetGifVersion(gif, true);
+    return gif;
+}
+
+void closeQuietly(GifFileType *gif)
+{
+    int error = E_GIF_SUCCEEDED;
+    if (gif)
+        EGifCloseFile(gif, &error);
+}
+
+} // namespace
+
+GifAnimation::GifAnimation(QSize screen, const QList<QRgb> &palette, int background)
+{
+    constexpr int PaletteSize = 256;
+    if (palette.size() != PaletteSize)
+        throw GifWriteError("the palette must have 256 colours");
+    m_gif = openGif(&m_bytes);
+
+    std::array<GifColorType, PaletteSize> entries{};
+    for (int i = 0; i < PaletteSize; ++i) {
+        entries[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
+                      GifByteType(qBlue(palette[i]))};
+    }
+    m_colours = GifMakeMapObject(PaletteSize, entries.data());
+    if (!m_colours)
+        failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
+    check(EGifPutScreenDesc(m_gif, screen.width(), screen.height(), 8, background, m_colours),
+          "writing the screen descriptor");
+}
+
+GifAnimation::~GifAnimation()
+{
+    closeQuietly(m_gif);
+    GifFreeMapObject(m_colours);
+}
+
+void GifAnimation::check(int result, const char *what)
+{
+    if (result == GIF_ERROR)
+        failGif(what, m_gif->Error);
+}
+
+void GifAnimation::loopForever()
+{
+    static const char application[] = "NETSCAPE2.0";
+    const GifByteType loopCount[] = {0x01, 0x00, 0x00}; // sub-block 1, count 0 = forever
+    check(EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE), "starting the loop block");
+    check(EGifPutExtensionBlock(m_gif, 11, application), "writing the loop block");
+    check(EGifPutExtensionBlock(m_gif, sizeof loopCount, loopCount), "writing the loop count");
+    check(EGifPutExtensionTrailer(m_gif), "ending the loop block");
+}
+
+void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int transparent)
+{
+    if (frame.format() != QImage::Format_Indexed8)
+        throw GifWriteError("a frame must be an indexed picture");
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delay;
+    control.TransparentColor = transparent;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
+          "writing a frame's timing");
+
+    check(EGifPutImageDesc(m_gif, position.x(), position.y(), frame.width(), frame.height(), false,
+                           m_colours),
+          "writing a frame header");
+    for (int y = 0; y < frame.height(); ++y) {
+        // giflib masks the row in place, so it gets a copy.
+        QByteArray row(reinterpret_cast<const char *>(frame.constScanLine(y)), frame.width());
+        check(EGifPutLine(m_gif, reinterpret_cast<GifPixelType *>(row.data()), frame.width()),
+              "writing frame pixels");
+    }
+}
+
+QByteArray GifAnimation::finish()
+{
+    int error = E_GIF_SUCCEEDED;
+    const int result = EGifCloseFile(m_gif, &error);
+    m_gif = nullptr;
+    if (result == GIF_ERROR)
+        failGif("finishing the GIF", error);
+    return m_bytes;
+}
+
+QByteArray compressedPixels(const QByteArray &indices, int codeSize)
+{
+    // The pixels go through giflib as a picture of one row, whose header is cut off.
+    const int bits = qBound(2, codeSize, 8);
+    QByteArray bytes;
+    const std::unique_ptr<GifFileType, void (*)(GifFileType *)> gif(openGif(&bytes), closeQuietly);
+    const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> colours(
+            GifMakeMapObject(1 << bits, nullptr), GifFreeMapObject);
+    if (!colours)
+        failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
+    auto check = [&gif](int result, const char *what) {
+        if (result == GIF_ERROR)
+            failGif(what, gif->Error);
+    };
+    const int width = int(indices.size());
+    check(EGifPutScreenDesc(gif.get(), width, 1, bits, 0, colours.get()),
+          "writing the screen descriptor");
+    check(EGifPutImageDesc(gif.get(), 0, 0, width, 1, false, nullptr), "writing the frame header");
+    const qsizetype start = bytes.size();
+    // giflib reads a first pixel even of an empty row, and masks the row in place.
+    QByteArray row = indices.isEmpty() ? QByteArray(1, '\0') : indices;
+    check(EGifPutLine(gif.get(), reinterpret_cast<GifPixelType *>(row.data()), width),
+          "compressing the pixels");
+    // Taken before the file is closed, which adds its trailer.
+    return bytes.mid(start);
+}
+
+namespace {
+
+void put16(QByteArray &out, int value)
+{
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+
+int tableBits(int entries)
+{
+    int bits = 1;
+    while ((1 << bits) < entries)
+        ++bits;
+    return bits;
+}
+
+void putTable(QByteArray &out, int entries)
+{
+    for (int i = 0; i < (1 << tableBits(entries)); ++i) {
+        const unsigned c = colourOf(i);
+        out += char((c >> 16) & 0xFF);
+        out += char((c >> 8) & 0xFF);
+        out += char(c & 0xFF);
+    }
+}
+
+void putFrame(QByteArray &out, const GifFrameSpec &frame, int tableEntries)
+{
+    out += "\x21\xF9\x04";
+    out += char((frame.disposal << 2) | (frame.transparent >= 0 ? 1 : 0));
+    put16(out, frame.delay);
+    out += char(qMax(0, frame.transparent));
+    out += '\0';
+    out += ',';
+    put16(out, frame.rect.x());
+    put16(out, frame.rect.y());
+    put16(out, frame.rect.width());
+    put16(out, frame.rect.height());
+    int packed = frame.interlaced ? 0x40 : 0;
+    if (frame.localColours > 0)
+        packed |= 0x80 | (tableBits(frame.localColours) - 1);
+    out += char(packed);
+    if (frame.localColours > 0)
+        putTable(out, frame.localColours);
+    const int entries = frame.localColours > 0 ? frame.localColours : tableEntries;
+    const int codeSize = frame.codeSize >= 0 ? frame.codeSize : qMax(2, tableBits(entries));
+    out += char(codeSize);
+    out += compressedPixels(frame.indices, codeSize);
+}
+
+} // namespace
+
+QByteArray writeGif(const GifSpec &spec)
+{
+    QByteArray out("GIF89a");
+    put16(out, spec.width);
+    put16(out, spec.height);
+    out += char(spec.globalColours > 0 ? 0x80 | 0x70 | (tableBits(spec.globalColours) - 1) : 0x70);
+    out += char(spec.background);
+    out += '\0';
+    if (spec.globalColours > 0)
+        putTable(out, spec.globalColours);
+    if (spec.loopCount >= 0) {
+        out += "\x21\xFF\x0BNETSCAPE2.0";
+        QByteArray block("\x01");
+        put16(block, spec.loopCount);
+        block.resize(spec.loopBlockLength, '\0');
+        out += char(block.size()) + block + '\0';
+    }
+    for (const GifFrameSpec &frame : spec.frames)
+        putFrame(out, frame, spec.globalColours);
+    return out + ';';
+}
