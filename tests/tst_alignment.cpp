@@ -2,40 +2,17 @@
 
 #include <QTest>
 
-// The alignment engine on the real window and on small hand-made parents.
+// The alignment engine on the real window and on small hand-made parents. The
+// layout with the running man ticked: tst_runningman.
 class AlignmentTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void tickedLayoutPutsTheTimeRightOfTheWindow();
     void rearrangesOnShowHideResizeAndText();
     void order_data();
     void order();
 };
-
-void AlignmentTest::tickedLayoutPutsTheTimeRightOfTheWindow()
-{
-    WindowFixture window;
-    TForm9 *form = window.form;
-    // A 512-wide left-aligned control stands in for the picture.
-    form->imgRun->setWidth(512);
-    form->imgRun->setVisible(true);
-    QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 129, 236));
-    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
-    // Nothing is left for the label: it keeps its own width, at the left edge of what is left.
-    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, 503, 236));
-
-    // The next change of the time sizes the label to its text.
-    form->btnStart->Click();
-    window.clock.advance(std::chrono::seconds(1));
-    const int textWidth = QFontMetrics(form->txtTime->font()).horizontalAdvance("0:59");
-    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, textWidth, 236));
-
-    form->imgRun->setVisible(false);
-    QCOMPARE(form->txtTime->geometry(), QRect(129, 0, 503, 236));
-    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
-}
 
 void AlignmentTest::rearrangesOnShowHideResizeAndText()
 {

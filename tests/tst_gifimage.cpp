@@ -1,17 +1,12 @@
+#include "craftedinputs.h"
 #include "gifwriter.h"
-#include "platform/clock.h"
+#include "manualclock.h"
 #include "platform/gifimage.h"
 #include "platform/sysutils.h"
 
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-const GifFrameSpec whole{QRect(0, 0, 4, 4), QByteArray(16, 1)};
-
-} // namespace
 
 class GifImageTest : public QObject
 {
@@ -193,15 +188,9 @@ void GifImageTest::animateFalseShowsTheFirstFrameAlone()
 
 void GifImageTest::interlacedRowsLandInPlace()
 {
-    GifSpec spec;
-    spec.width = 1;
-    spec.height = 9;
-    spec.globalColours = 16;
     // Rows arrive in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; each row's colour is its number.
-    spec.frames = {{QRect(0, 0, 1, 9), QByteArray("\x00\x08\x04\x02\x06\x01\x03\x05\x07", 9)}};
-    spec.frames[0].interlaced = true;
     TGIFImage picture;
-    picture.loadFromData(writeGif(spec));
+    picture.loadFromData(Crafted::interlacedGif());
     const QImage shown = paint(picture);
     for (int y = 0; y < 9; ++y)
         QCOMPARE(shown.pixel(0, y), colourOf(y));
@@ -211,52 +200,8 @@ void GifImageTest::rejects_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("why");
-    const QByteArray good = writeGif(threeFrames());
-    QTest::newRow("empty") << QByteArray() << "";
-    QTest::newRow("bad signature") << QByteArray("PNG89a").append(good.mid(6)) << "";
-    QTest::newRow("cut short") << good.left(good.size() - 12) << "";
-    QTest::newRow("header only") << good.left(10) << "";
-    GifSpec spec = threeFrames();
-    spec.width = 0;
-    QTest::newRow("zero width") << writeGif(spec) << "size is out of range";
-    spec.width = 5000;
-    QTest::newRow("wider than the limit") << writeGif(spec) << "size is out of range";
-    QTest::newRow("frame wholly outside")
-            << writeGif(oneFrame({QRect(10, 0, 4, 4), QByteArray(16, 1)})) << "outside the picture";
-    QTest::newRow("frame partly outside")
-            << writeGif(oneFrame({QRect(2, 2, 4, 4), QByteArray(16, 1)})) << "outside the picture";
-    QTest::newRow("zero-width frame") << writeGif(oneFrame({QRect(0, 0, 0, 4), {}})) << "no pixels";
-    spec = oneFrame(whole);
-    spec.globalColours = 0;
-    QTest::newRow("no colour table") << writeGif(spec) << "no colour table";
-    spec.globalColours = 2;
-    spec.frames[0].codeSize = 2;
-    spec.frames[0].indices[5] = 3;
-    QTest::newRow("pixel beyond the table") << writeGif(spec) << "not in the table";
-    GifFrameSpec frame = whole;
-    frame.transparent = 9;
-    QTest::newRow("transparent index beyond the table")
-            << writeGif(oneFrame(frame)) << "transparent colour";
-    frame = whole;
-    frame.codeSize = 0;
-    QTest::newRow("code size 0") << writeGif(oneFrame(frame)) << "";
-    frame.codeSize = 13;
-    QTest::newRow("code size 13") << writeGif(oneFrame(frame)) << "";
-    frame = {QRect(0, 0, 4, 4), QByteArray(16, 1)};
-    frame.interlaced = true;
-    QTest::newRow("interlaced, 4 rows") << writeGif(oneFrame(frame)) << "interlaced";
-    spec = threeFrames();
-    spec.loopBlockLength = 2;
-    QTest::newRow("looping block too short") << writeGif(spec) << "looping block";
-    spec.loopBlockLength = 5;
-    QTest::newRow("looping block too long") << writeGif(spec) << "looping block";
-    spec = threeFrames();
-    spec.frames.clear();
-    QTest::newRow("no frames") << writeGif(spec) << "no frames";
-    spec.frames
-            = QList<GifFrameSpec>(GifLimits::MaxFrames + 1, {QRect(0, 0, 1, 1), QByteArray(1, 1)});
-    QTest::newRow("too many frames") << writeGif(spec) << "too many frames";
-    QTest::newRow("too large") << good + QByteArray(GifLimits::MaxInputBytes, '\0') << "too large";
+    for (const BadInput &bad : Crafted::badGifs())
+        QTest::newRow(qPrintable(bad.name)) << bad.bytes << bad.message;
 }
 
 void GifImageTest::rejects()

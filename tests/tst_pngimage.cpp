@@ -1,3 +1,4 @@
+#include "craftedinputs.h"
 #include "platform/pngimage.h"
 #include "platform/sysutils.h"
 #include "pngwriter.h"
@@ -7,7 +8,7 @@
 namespace {
 
 // Two pixels: opaque red, half-transparent blue.
-const QByteArray twoPixels = png(header(2, 1), QByteArray("\0\xff\0\0\xff\0\0\xff\x80", 9));
+const QByteArray twoPixels = Crafted::twoPixelPng();
 
 } // namespace
 
@@ -59,24 +60,15 @@ void PngImageTest::decodes()
 void PngImageTest::rejects_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a PNG") << QByteArray("GIF89a and some more bytes");
-    QTest::newRow("signature only") << pngSignature;
-    QTest::newRow("cut short") << twoPixels.left(twoPixels.size() - 20);
-    QTest::newRow("zero width") << png(header(0, 1), QByteArray(5, '\0'));
-    QTest::newRow("wider than the limit") << png(header(5000, 1), QByteArray(1, '\0'));
-    QTest::newRow("2 GiB of pixels asked for") << png(header(30000, 30000), QByteArray(1, '\0'));
-    QTest::newRow("bad header checksum") << QByteArray(twoPixels).replace(29, 1, "\x00");
-    QTest::newRow("too little pixel data") << png(header(2, 4), QByteArray(9, '\0'));
-    QTest::newRow("broken compressed data") << pngSignature + chunk("IHDR", header(2, 1))
-                    + chunk("IDAT", "not zlib at all") + chunk("IEND", {});
-    QTest::newRow("unknown critical chunk")
-            << pngSignature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {});
+    QTest::addColumn<QString>("why");
+    for (const BadInput &bad : Crafted::badPngs())
+        QTest::newRow(qPrintable(bad.name)) << bad.bytes << bad.message;
 }
 
 void PngImageTest::rejects()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QString, why);
     TPngImage picture;
     try {
         picture.loadFromData(file);
@@ -85,6 +77,7 @@ void PngImageTest::rejects()
         QVERIFY2(error.Message().startsWith("Cannot read the PNG picture: "),
                  qPrintable(error.Message()));
         QVERIFY(error.Message().size() > 30);
+        QVERIFY2(error.Message().contains(why), qPrintable(error.Message()));
     }
     QVERIFY(picture.image().isNull());
 }

@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <signal.h>
+
 #ifndef PELLORY_SMALL
 #error "PELLORY_SMALL must name the program's executable"
 #endif
@@ -431,6 +433,8 @@ void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero_data()
             << u"1"_s << 0 << QStringList() << true << u"alt+F4"_s;
     QTest::newRow("SIGTERM during a countdown")
             << u"1"_s << 0 << QStringList() << true << u"SIGTERM"_s;
+    QTest::newRow("SIGINT during a countdown")
+            << u"1"_s << 0 << QStringList() << true << u"SIGINT"_s;
     // The program takes no arguments, not even Qt's own.
     QTest::newRow("Qt's options on the command line")
             << u"1"_s << 0 << QStringList{u"-reverse"_s, u"-qwindowtitle"_s, u"Other"_s} << false
@@ -487,11 +491,14 @@ void RealWindowTest::programStartsInTheCornerAndEndsWithExitCodeZero()
 
     if (end == u"SIGTERM")
         program.terminate();
+    else if (end == u"SIGINT")
+        ::kill(pid_t(program.processId()), SIGINT);
     else if (end == u"Close")
         XTools::click(window, CloseButton);
     else
         XTools::key(end);
-    QVERIFY(program.waitForFinished(Patience));
+    // A signal is a request to end now, as at shutdown or Ctrl+C: 10 s at most.
+    QVERIFY(program.waitForFinished(end.startsWith(u"SIG") ? 10000 : Patience));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

@@ -2,7 +2,7 @@
 // the countdown and the frames on the manual clock. Run under scripts/with-display.
 
 #include "pellorytest.h"
-#include "realwindow/xtools.h"
+#include "xtools.h"
 
 #include <QTest>
 

@@ -19,7 +19,7 @@ private slots:
     void hiddenMidRunGoesOnFromWhereItWas();
     void zeroWhileHiddenShowsTheFirstFrameStill();
     void secondStartAndResetLeaveHimRunning();
-    void tickedLayoutAndBack();
+    void tickedLayoutPutsTheTimeRightOfTheWindowAndBack();
     void windowShowsTheComposedFrame();
     void eachFrameRepaintsWhatChangedAndNoMore();
     void aPictureOfAnotherClassIsAnError();
@@ -151,18 +151,27 @@ void RunningManTest::secondStartAndResetLeaveHimRunning()
     QCOMPARE(window->beeps, 0);
 }
 
-void RunningManTest::tickedLayoutAndBack()
+// Ticked, the picture stands left of the time and pushes it past the window's edge.
+// No room is left for the label: it keeps its own width at the left edge of what
+// is left, until the next change of the time sizes it to its text. Unticked, the
+// time is back in its place and the hidden picture keeps its bounds.
+void RunningManTest::tickedLayoutPutsTheTimeRightOfTheWindowAndBack()
 {
     TForm9 *form = window->form;
     setTicked(true);
+    QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 129, 236));
     QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
     QCOMPARE(form->txtTime->geometry(), QRect(641, 0, 503, 236));
     form->btnStart->Click();
-    pass(3000ms);
+    const QFontMetrics metrics(form->txtTime->font());
+    pass(1000ms);
+    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, metrics.horizontalAdvance("0:59"), 236));
+    pass(2000ms);
     QCOMPARE(form->txtTime->x(), 641);
-    QCOMPARE(form->txtTime->width(), QFontMetrics(form->txtTime->font()).horizontalAdvance("0:57"));
+    QCOMPARE(form->txtTime->width(), metrics.horizontalAdvance("0:57"));
     setTicked(false);
     QCOMPARE(form->txtTime->geometry(), QRect(129, 0, 503, 236));
+    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
     QCOMPARE(window->shown(), "0:57");
 }
 

@@ -5,7 +5,7 @@
 // ordinary build. Bad input may only end in the layer's own Exception: any
 // other exception escapes the harness and ends the run as a finding.
 
-#include "platform/clock.h"
+#include "manualclock.h"
 #include "platform/sysutils.h"
 
 #include <QByteArray>

@@ -2,6 +2,7 @@
 // of the decoders' tests and the faults of the reader's, each under a name
 // that says what it is. Usage: make_seeds SOURCE_DIR CORPUS_DIR
 
+#include "craftedinputs.h"
 #include "gifwriter.h"
 #include "pngwriter.h"
 
@@ -23,6 +24,15 @@ void write(const QString &harness, const QString &name, const QByteArray &data)
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
         fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         exit(1);
+    }
+}
+
+// The crafted bad inputs of the tests that make useful seeds.
+void writeBad(const QString &harness, const QList<BadInput> &inputs)
+{
+    for (const BadInput &bad : inputs) {
+        if (!bad.seed.isEmpty())
+            write(harness, bad.seed, bad.bytes);
     }
 }
 
@@ -111,58 +121,12 @@ void gifSeeds()
         spec.frames[2] = {QRect(3, 3, 1, 1), QByteArray(1, 0), 0};
         write("gif", QString("disposal-%1.gif").arg(disposal), writeGif(spec));
     }
-    GifSpec interlaced;
-    interlaced.width = 1;
-    interlaced.height = 9;
-    interlaced.globalColours = 16;
-    interlaced.frames
-            = {{QRect(0, 0, 1, 9), QByteArray("\x00\x08\x04\x02\x06\x01\x03\x05\x07", 9)}};
-    interlaced.frames[0].interlaced = true;
-    write("gif", "interlaced.gif", writeGif(interlaced));
+    write("gif", "interlaced.gif", Crafted::interlacedGif());
     GifFrameSpec local{QRect(1, 1, 2, 2), QByteArray(4, 5)};
     local.localColours = 8;
     write("gif", "local-colours.gif", writeGif(oneFrame(local)));
 
-    write("gif", "bad-signature.gif", QByteArray("PNG89a").append(good.mid(6)));
-    write("gif", "cut-short.gif", good.left(good.size() - 12));
-    write("gif", "header-only.gif", good.left(10));
-    GifSpec spec = threeFrames();
-    spec.width = 0;
-    write("gif", "zero-width.gif", writeGif(spec));
-    spec.width = 5000;
-    write("gif", "wider-than-the-limit.gif", writeGif(spec));
-    write("gif", "frame-wholly-outside.gif",
-          writeGif(oneFrame({QRect(10, 0, 4, 4), QByteArray(16, 1)})));
-    write("gif", "frame-partly-outside.gif",
-          writeGif(oneFrame({QRect(2, 2, 4, 4), QByteArray(16, 1)})));
-    write("gif", "zero-width-frame.gif", writeGif(oneFrame({QRect(0, 0, 0, 4), {}})));
-    const GifFrameSpec whole{QRect(0, 0, 4, 4), QByteArray(16, 1)};
-    spec = oneFrame(whole);
-    spec.globalColours = 0;
-    write("gif", "no-colour-table.gif", writeGif(spec));
-    spec.globalColours = 2;
-    spec.frames[0].codeSize = 2;
-    spec.frames[0].indices[5] = 3;
-    write("gif", "pixel-beyond-the-table.gif", writeGif(spec));
-    GifFrameSpec frame = whole;
-    frame.transparent = 9;
-    write("gif", "transparent-beyond-the-table.gif", writeGif(oneFrame(frame)));
-    for (int codeSize : {0, 13}) {
-        frame = whole;
-        frame.codeSize = codeSize;
-        write("gif", QString("code-size-%1.gif").arg(codeSize), writeGif(oneFrame(frame)));
-    }
-    frame = whole;
-    frame.interlaced = true;
-    write("gif", "interlaced-4-rows.gif", writeGif(oneFrame(frame)));
-    for (int length : {2, 5}) {
-        spec = threeFrames();
-        spec.loopBlockLength = length;
-        write("gif", QString("looping-block-%1.gif").arg(length), writeGif(spec));
-    }
-    spec = threeFrames();
-    spec.frames.clear();
-    write("gif", "no-frames.gif", writeGif(spec));
+    writeBad("gif", Crafted::badGifs());
     write("gif", "found-twenty-full-size-frames.gif", fullSizeFrames(20));
 }
 
@@ -183,8 +147,7 @@ QByteArray rowsOf(int depth, int colourType, int interlace)
 
 void pngSeeds()
 {
-    const QByteArray twoPixels = png(header(2, 1), QByteArray("\0\xff\0\0\xff\0\0\xff\x80", 9));
-    write("png", "rgba.png", twoPixels);
+    write("png", "rgba.png", Crafted::twoPixelPng());
     const QList<QPair<int, QList<int>>> depths
             = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
     const QByteArray palette
@@ -203,81 +166,15 @@ void pngSeeds()
             }
         }
     }
-    write("png", "empty.png", {});
-    write("png", "not-a-png.png", "GIF89a and some more bytes");
-    write("png", "signature-only.png", pngSignature);
-    write("png", "cut-short.png", twoPixels.left(twoPixels.size() - 20));
-    write("png", "zero-width.png", png(header(0, 1), QByteArray(5, '\0')));
-    write("png", "wider-than-the-limit.png", png(header(5000, 1), QByteArray(1, '\0')));
-    write("png", "2-gib-of-pixels.png", png(header(30000, 30000), QByteArray(1, '\0')));
-    write("png", "bad-header-checksum.png", QByteArray(twoPixels).replace(29, 1, "\x00"));
-    write("png", "too-little-pixel-data.png", png(header(2, 4), QByteArray(9, '\0')));
-    write("png", "broken-compressed-data.png",
-          pngSignature + chunk("IHDR", header(2, 1)) + chunk("IDAT", "not zlib at all")
-                  + chunk("IEND", {}));
-    write("png", "unknown-critical-chunk.png",
-          pngSignature + chunk("IHDR", header(2, 1)) + chunk("ABCD", "x") + chunk("IEND", {}));
+    writeBad("png", Crafted::badPngs());
 }
 
 // The reader's test faults, and the real descriptions with their root class renamed to
 // the harness's window.
 void formSeeds(const QString &source)
 {
-    const QString panel = "object Test: TTestForm\n object P: TPanel\n  %1\n end\nend";
-    const QList<QPair<QString, QString>> texts = {
-            {"good", R"(object Test: TTestForm
-  Caption = 'It''s 教材'
-  BorderIcons = [biSystemMenu]
-  object Panel: TPanel
-    Left = 5
-    Top = -4
-    Color = clBlue
-    Font.Height = -20
-    object Go: TButton
-      OnClick = PanelButtonClick
-    end
-  end
-  object Ticker: TTimer
-    Enabled = False
-    Interval = 250
-  end
-end)"},
-            {"another-class", "object Test: TForm9\nend"},
-            {"unknown-class", "object Test: TTestForm\n object X: TGauge\n end\nend"},
-            {"picture-class-as-a-control",
-             "object Test: TTestForm\n object X: TPngImage\n end\nend"},
-            {"unknown-property", panel.arg("Colour = 5")},
-            {"unknown-part", panel.arg("Pen.Width = 5")},
-            {"unknown-enum-value", panel.arg("Align = alMiddle")},
-            {"unknown-set-member", "object Test: TTestForm\n BorderIcons = [biHelp]\nend"},
-            {"unknown-handler", "object Test: TTestForm\n OnActivate = FormShow\nend"},
-            {"number-for-a-text", panel.arg("TabStop = 1")},
-            {"text-for-a-number", panel.arg("Left = '5'")},
-            {"number-out-of-range", panel.arg("Left = 99999999999")},
-            {"read-only-property", panel.arg("Font = 5")},
-            {"missing-equals", panel.arg("Left 5")},
-            {"unterminated-string", "object Test: TTestForm\n Caption = 'abc\nend"},
-            {"stray-character", panel.arg("Left = @")},
-            {"missing-end", "object Test: TTestForm\n object P: TPanel\n end\n"},
-            {"text-after-the-end", "object Test: TTestForm\nend\nend"},
-            {"empty", ""},
-            {"same-name-twice",
-             "object Test: TTestForm\n object P: TPanel\n end\n object P: TPanel\n end\nend"},
-            {"field-of-another-class", "object Test: TTestForm\n object Wrong: TPanel\n end\nend"},
-            {"control-outside-a-control",
-             "object Test: TTestForm\n object T: TTimer\n  object P: TPanel\n  end\n end\nend"},
-            {"picture-not-embedded",
-             "object Test: TTestForm\n object I: TImage\n  "
-             "Picture.Graphic = TPngImage('missing.png')\n end\nend"},
-            {"picture-of-an-unknown-class",
-             "object Test: TTestForm\n object I: TImage\n  "
-             "Picture.Graphic = TBitmap('portrait.png')\n end\nend"},
-            {"picture-that-is-no-png",
-             "object Test: TTestForm\n object I: TImage\n  "
-             "Picture.Graphic = TPngImage('running_man.gif')\n end\nend"},
-    };
-    for (const auto &[name, text] : texts)
-        write("form", name + ".form", text.toUtf8());
+    write("form", "good.form", Crafted::goodDescription().toUtf8());
+    writeBad("form", Crafted::badDescriptions());
     for (const auto &[file, rootClass] :
          {std::pair{"src/ufPellory.form", "TForm9"},
           std::pair{"tests/forms/TScaledForm.form", "TScaledForm"}}) {

@@ -6,7 +6,7 @@
 #include "platform/alignment.h"
 #include "platform/application.h"
 #include "platform/beep.h"
-#include "platform/clock.h"
+#include "manualclock.h"
 #include "ufPellory.h"
 
 #include <QStringList>
