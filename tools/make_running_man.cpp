@@ -93,30 +93,16 @@ Pose mirrored(const Pose &pose)
 
 Pose poseOf(const Frame &frame)
 {
-    static const Pose Passing{8, {8, 22, -14}, {25, 125, -10}, {18, 96}, {-30, 80}};
-    static const Pose PushOff{6, {5, 73, 0}, {55, 95, -15}, {32, 100}, {-50, 72}};
-    static const Pose Flight{10, {-8, 104, -8}, {60, 60, 8}, {32, 100}, {-50, 72}};
-    static const Pose Reach{9, {0, 118, 10}, {48, 32, 0}, {18, 96}, {-30, 80}};
-    static const Pose Landed{8, {10, 124, 0}, {20, 28, -8}, {6, 98}, {-14, 86}};
-    const Pose *pose = nullptr;
-    switch (frame.stance) {
-    case Stance::Passing:
-        pose = &Passing;
-        break;
-    case Stance::PushOff:
-        pose = &PushOff;
-        break;
-    case Stance::Flight:
-        pose = &Flight;
-        break;
-    case Stance::Reach:
-        pose = &Reach;
-        break;
-    case Stance::Landed:
-        pose = &Landed;
-        break;
-    }
-    return frame.farLegLeads ? mirrored(*pose) : *pose;
+    // In the order of Stance.
+    static const std::array<Pose, 5> stances{{
+            {8, {8, 22, -14}, {25, 125, -10}, {18, 96}, {-30, 80}}, // passing
+            {6, {5, 73, 0}, {55, 95, -15}, {32, 100}, {-50, 72}}, // push-off
+            {10, {-8, 104, -8}, {60, 60, 8}, {32, 100}, {-50, 72}}, // flight
+            {9, {0, 118, 10}, {48, 32, 0}, {18, 96}, {-30, 80}}, // reach
+            {8, {10, 124, 0}, {20, 28, -8}, {6, 98}, {-14, 86}}, // landed
+    }};
+    const Pose &pose = stances.at(size_t(frame.stance));
+    return frame.farLegLeads ? mirrored(pose) : pose;
 }
 
 // Body measurements in pixels.
