@@ -1,6 +1,13 @@
 # Shared by the fault scripts: find the program's window, start a countdown in it
 # and see it run, and wait for the program to end. Needs DISPLAY.
 
+# Where a control lies in the window's client area: "X Y" for a NAME of
+# tests/support/window-points.
+window_point() {
+    awk -v name="$1" '$1 == name { print $2, $3; found = 1 } END { exit !found }' \
+        "$(dirname "${BASH_SOURCE[0]}")/../support/window-points"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
@@ -23,10 +30,11 @@ snapshot() {
 # Clicks Start and waits until the time on show changes, which it does once a
 # second while the countdown runs.
 start_countdown() {
-    local window="$1" before
+    local window="$1" before x y
+    read -r x y < <(window_point StartButton) || return 1
     # The window is ready for clicks once it has settled into its place.
     sleep 0.5
-    xdotool mousemove --window "$window" 60 100 click 1
+    xdotool mousemove --window "$window" "$x" "$y" click 1
     # The first second passes before the time changes; the pressed button is redrawn by then.
     sleep 0.3
     before=$(snapshot "$window")

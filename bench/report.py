@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""Prints the benchmark's table from the raw results that scripts/bench keeps.
+
+    report.py RESULTS MARKDOWN
+
+RESULTS is the folder the measurements wrote; the table is also written to
+MARKDOWN for the README. The settings the run used come from the environment:
+STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES. Every figure file holds
+key=value words, one reading a line; the rows of the table below say which
+figure each shows, how, and what it should come to.
+"""
+
+import os
+import re
+import statistics
+import sys
+from collections import defaultdict
+
+# The programs measured side by side: their tag in the results and their column.
+# Ratios are ours over the first yardstick.
+PROGRAMS = [("ours", "Pellory_Small"), ("bare", "bare Qt"), ("xclock", "xclock")]
+OURS, YARDSTICK = PROGRAMS[0][0], PROGRAMS[1][0]
+
+
+def median(values):
+    """As the shell's median always gave it: a middle value as it was written,
+    the mean of two to six digits."""
+    values = sorted(values, key=float)
+    n = len(values)
+    if n == 0:
+        return None
+    if n % 2:
+        return values[n // 2]
+    return "%.6g" % ((float(values[n // 2 - 1]) + float(values[n // 2])) / 2)
+
+
+def value(text):
+    return None if text is None else float(text)
+
+
+# The files whose figures share their lines with a log: only the lines that
+# start "figures:" count.
+LOGGED = ("tick.idle", "tick.loaded", "frames", "draw.log")
+
+
+def readings(path, tag=None):
+    """The key=value words of each reading in a figures file; with TAG, only of
+    the lines that start with it."""
+    lead = tag or ("figures:" if os.path.basename(path) in LOGGED else None)
+    found = []
+    try:
+        with open(path) as lines:
+            for line in lines:
+                words = line.split()
+                if lead is not None:
+                    if not words or words[0] != lead:
+                        continue
+                    words = words[1:]
+                found.append(dict(w.split("=", 1) for w in words if "=" in w))
+    except FileNotFoundError:
+        pass
+    return found
+
+
+def columns(path, what):
+    """Lines "WHAT PROGRAM FIGURE..." of the idle and long runs, by program."""
+    by_program = defaultdict(list)
+    try:
+        with open(path) as lines:
+            for line in lines:
+                words = line.split()
+                if len(words) >= 2 and words[0] == what:
+                    by_program[words[1]].append(words[2:])
+    except FileNotFoundError:
+        pass
+    return by_program
+
+
+class Results:
+    def __init__(self, folder):
+        self.folder = folder
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def figure(self, name, key, tag=None):
+        """The median of one figure over the readings of a file."""
+        return value(median([r[key] for r in readings(self.path(name), tag) if key in r]))
+
+    def written(self, name, key):
+        """The same, as written."""
+        return median([r[key] for r in readings(self.path(name)) if key in r])
+
+    def of(self, figure, program, minutes):
+        """One program's figure for a row of COMPARED."""
+        source, key = figure.split(":")
+        if source == "startup":
+            return self.figure("startup", key, tag=program)
+        if source == "rss":
+            first, last = self.rss(1).get(program), self.rss(minutes).get(program)
+            if key == "last" or last is None:
+                return last
+            return None if first is None else last - first
+        column = {"wake-ups": 0, "cpu": 1}[key]
+        watches = columns(self.path("long" if source == "running" else "idle"), source)
+        return value(median([w[column] for w in watches.get(program, [])]))
+
+    def growth_limit(self):
+        """Flat memory: less than 1 % of ours at the first minute, kB."""
+        first = self.rss(1).get(OURS)
+        return None if first is None else int(first / 100)
+
+    def rss(self, minute):
+        """Resident set of each program at the end of a minute of the long run, kB."""
+        for words in columns(self.path("long"), "rss").get(str(minute), []):
+            return {p: float(v) for (p, _), v in zip(PROGRAMS, words)}
+        return {}
+
+
+def fmt(value, unit):
+    """A figure as the table shows it, in the unit of its row."""
+    if value is None:
+        return "-"
+    if unit == "MiB":
+        return "%.1f" % (value / 1024)
+    return UNITS[unit] % value
+
+
+# How many decimals each unit is shown with.
+UNITS = {"ms": "%.0f", "us": "%.0f", "s": "%.3f", "ms.2": "%.2f", "kB": "%d", "MiB": None,
+         "/s": "%.2f", "%": "%.2f", "%.3": "%.3f"}
+
+
+def ratio(a, b):
+    return "%.2f" % (a / b) if a is not None and b is not None and b > 0 else "-"
+
+
+def met(value, op, limit):
+    if value is None or limit is None:
+        return "-"
+    ok = {"<=": value <= limit, "<": value < limit, ">=": value >= limit}[op]
+    return "yes" if ok else "NO"
+
+
+# The rows where every program is measured: label, figure, unit, target, and what
+# the target checks: "ratio" (ours over the yardstick) or "ours", an operator and
+# a limit. A figure is SOURCE:KEY; the sources are read by Results.of.
+COMPARED = [
+    ("start-up to the first complete paint, ms (median of {startup_runs})", "startup:painted_ms",
+     "ms", "<= 1.2 x bare", ("ratio", "<=", 1.2)),
+    ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "<= 1.2 x bare",
+     ("ratio", "<=", 1.2)),
+    ("resident memory after {minutes} min running, MiB", "rss:last", "MiB", "<= 1.2 x bare",
+     ("ratio", "<=", 1.2)),
+    ("memory growth, minute 1 to {minutes}, kB", "rss:growth", "kB", "flat (< 1 % = {growth})",
+     ("ours", "<", "growth")),
+    ("idle: wake-ups per second ({idle_seconds} s)", "idle:wake-ups", "/s", "0 (< 0.1)",
+     ("ours", "<", 0.1)),
+    ("idle: CPU, % of one core ({idle_seconds} s)", "idle:cpu", "%", "-", None),
+    ("running: wake-ups per second", "running:wake-ups", "/s", "~4.33 (<= 5.2)",
+     ("ours", "<=", 5.2)),
+    ("running: CPU, % of one core", "running:cpu", "%.3", "<= 0.5", ("ours", "<=", 0.5)),
+]
+
+# Rows whose ratio is not shown: a difference in memory has no meaningful ratio.
+NO_RATIO = {"rss:growth"}
+
+
+# The rows of our figures alone: label, the file they come from, the figures shown
+# (joined by " / "), their unit, target, and the checks that all must pass.
+ALONE_PER_LOAD = [
+    ("countdown, s from the click to 0:00 ({load})", "tick.{load}", ["total_s"], "s",
+     "<= {limit}", [("total_s", "<=", "limit")]),
+    ("  ticks lost / caught up / all in order ({load})", "tick.{load}",
+     ["lost", "caught_up", "in_order"], "count", "0 / 0 / yes",
+     [("lost", "<=", 0), ("caught_up", "<=", 0), ("in_order", ">=", 1)]),
+    ("  tick lateness, median / max ms ({load})", "tick.{load}", ["median_late_ms", "max_late_ms"],
+     "ms.2", "-", []),
+]
+ALONE = [
+    ("frame period, median ms ({periods} periods)", "frames", ["median_period_ms"], "ms.2",
+     "300 +- 2", [("median_dev_ms", "<=", 2)]),
+    ("  distance of a period from 300 ms, median / p95 ms", "frames",
+     ["median_dev_ms", "p95_dev_ms"], "ms.2", "<= 2 / <= 10",
+     [("median_dev_ms", "<=", 2), ("p95_dev_ms", "<=", 10)]),
+    ("frame draw, compose + draw, median us", "draw.log", ["median_us"], "us", "< 1000",
+     [("median_us", "<", 1000)]),
+    ("  window repaint per change, median us", "frames", ["repaint_median_us"], "us", "-", []),
+]
+
+
+def alone(rows, results, label, source, keys, unit, target, checks):
+    """A row of our figures alone."""
+    if unit == "count":
+        # As written, the last a yes or no.
+        written = [results.written(source, k) for k in keys]
+        shown = [w or "-" for w in written[:-1]] + ["yes" if written[-1] == "1" else "no"]
+    else:
+        shown = [fmt(results.figure(source, k), unit) for k in keys]
+    verdicts = [met(results.figure(source, k), op, limit) for k, op, limit in checks]
+    ok = "-" if not checks else "yes" if all(v == "yes" for v in verdicts) else "NO"
+    rows.append([label, " / ".join(shown)] + ["-"] * (len(PROGRAMS) - 1) + ["-", target, ok])
+
+
+def table(results, env):
+    startup_runs = env.get("STARTUP_RUNS", "11")
+    idle_seconds = env.get("IDLE_SECONDS", "30")
+    minutes = env.get("BENCH_LONG_MINUTES", "10")
+    rows = [["figure"] + [name for _, name in PROGRAMS] + ["ratio", "target", "met?"]]
+
+    settings = {"startup_runs": startup_runs, "idle_seconds": idle_seconds, "minutes": minutes,
+                "growth": fmt(results.growth_limit(), "kB")}
+    for label, figure, unit, target, check in COMPARED:
+        values = {p: results.of(figure, p, minutes) for p, _ in PROGRAMS}
+        r = "-" if figure in NO_RATIO else ratio(values[OURS], values[YARDSTICK])
+        ok = "-"
+        if check:
+            which, op, limit = check
+            limit = results.growth_limit() if limit == "growth" else limit
+            ok = met(value(r) if r != "-" else None, op, limit) if which == "ratio" \
+                else met(values[OURS], op, limit)
+        rows.append([label.format(**settings)] + [fmt(values[p], unit) for p, _ in PROGRAMS]
+                    + [r, target.format(**settings), ok])
+
+    # Ours alone: the countdown on the real clock and the running man's frames.
+    for load, limit in (("idle", 60.1), ("loaded", 60.3)):
+        for label, source, keys, unit, target, checks in ALONE_PER_LOAD:
+            alone(rows, results, label.format(load=load), source.format(load=load), keys, unit,
+                  target.format(limit=limit), [(k, op, limit if l == "limit" else l)
+                                               for k, op, l in checks])
+    periods = (readings(results.path("frames")) or [{}])[0].get("periods", "")
+    for label, source, keys, unit, target, checks in ALONE:
+        alone(rows, results, label.format(periods=periods), source, keys, unit, target, checks)
+    return rows
+
+
+def plain(rows):
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+
+    def line(cells):
+        return "  ".join(c.ljust(w) if i == 0 else c.rjust(w)
+                         for i, (c, w) in enumerate(zip(cells, widths)))
+
+    out = [line(rows[0]), line(["-" * w for w in widths])]
+    return "\n".join(out + [line(row) for row in rows[1:]])
+
+
+def markdown(rows):
+    out = ["| " + " | ".join(rows[0]) + " |",
+           "|---|" + "---:|" * (len(rows[0]) - 3) + "---|---|"]
+    return "\n".join(out + ["| " + " | ".join(row) + " |" for row in rows[1:]]) + "\n"
+
+
+def per_thread(path):
+    """Our threads, busiest first: lines "SECONDS NAME (ID) WAKE-UPS INVOLUNTARY NS"."""
+    seconds, wake, involuntary, ns = (defaultdict(float) for _ in range(4))
+    try:
+        with open(path) as lines:
+            for line in lines:
+                s, name, w, n, t = line.rstrip("\n").split("\t")
+                seconds[name] += float(s)
+                wake[name] += float(w)
+                involuntary[name] += float(n)
+                ns[name] += float(t)
+    except FileNotFoundError:
+        pass
+    out = ["  %-26s %12s %15s %9s" % ("thread (id)", "wake-ups/s", "involuntary/s", "CPU %")]
+    lines = []
+    for name in wake:
+        s = seconds[name]
+        lines.append(("%f" % (wake[name] / s), "  %-26s %12.2f %15.2f %9.3f" % (
+            name, wake[name] / s, involuntary[name] / s, ns[name] / 1e7 / s)))
+    lines.sort(key=lambda kl: (float(kl[0]), kl[0] + "\t" + kl[1]), reverse=True)
+    return "\n".join(out + [text for _, text in lines])
+
+
+def main():
+    folder, markdown_path = sys.argv[1], sys.argv[2]
+    env = os.environ
+    results = Results(folder)
+    with open(results.path("run")) as run:
+        load_before, load_after, elapsed, finished = run.read().rstrip("\n").split("|")
+    elapsed = int(elapsed)
+    model = "unknown"
+    with open("/proc/cpuinfo") as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    rows = table(results, env)
+    minutes = env.get("BENCH_LONG_MINUTES", "10")
+
+    def phase(key):
+        return results.written("phases", key) or "nan"
+
+    rss = columns(results.path("long"), "rss")
+    def rss_list(column):
+        return " ".join(rss[m][0][column] for m in rss)
+
+    print()
+    print("Pellory_Small performance, %s, %d processors (%s), Xvfb with openbox"
+          % (finished, len(os.sched_getaffinity(0)), model))
+    print("load average before %s, after %s; the run took %d min %d s"
+          % (load_before, load_after, elapsed // 60, elapsed % 60))
+    print("ratio = Pellory_Small / bare Qt window; xclock is run as xclock -digital -update 1")
+    print()
+    print(plain(rows))
+    print()
+    print("Resident memory of Pellory_Small each minute of the long run, kB: " + rss_list(0))
+    print("... of the bare Qt window: " + rss_list(1))
+    print()
+    print("Where Pellory_Small's start-up goes, its own account, median of 5 runs, ms:")
+    print("  exec to main() %s, application object %s, Initialize %s, reading the window's"
+          " description %s (of which decoding the running man %s, the portrait %s), showing it"
+          " to the end of its first paint %s; in all %s"
+          % tuple(phase(k) for k in ("exec_to_main", "application", "initialize", "description",
+                                     "running_man", "portrait", "first_paint", "total")))
+    print()
+    print("Pellory_Small's threads while running (all %s watches together):" % minutes)
+    print(per_thread(results.path("long.threads.running")))
+    print("... and with nothing running:")
+    print(per_thread(results.path("idle.threads.idle")))
+    with open(markdown_path, "w") as out:
+        out.write(markdown(rows))
+    print()
+    print("(the table in Markdown: %s)" % markdown_path)
+
+
+if __name__ == "__main__":
+    main()
