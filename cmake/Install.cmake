@@ -52,5 +52,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-extra")
 # sound library's way to the sound server, a sound theme and the server itself (PulseAudio, or
 # PipeWire speaking its protocol). Without them the beep is the display's bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-wqy-microhei, libcanberra-pulse, sound-theme-freedesktop, pulseaudio | pipewire-pulse")
+    "fonts-wqy-microhei, libcanberra0, libcanberra-pulse, sound-theme-freedesktop, pulseaudio | pipewire-pulse")
 include(CPack)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <memory>
@@ -67,18 +68,64 @@ Beep describeBeep()
     return beep;
 }
 
+// libcanberra, and the codecs and sound libraries it brings, are loaded with
+// the first beep, on the player's thread: a program that never beeps never
+// pays for them at start-up.
+class Canberra
+{
+public:
+    // Null if the library is not installed.
+    static const Canberra *load();
+
+    decltype(&ca_context_create) contextCreate;
+    decltype(&ca_context_set_driver) setDriver;
+    decltype(&ca_context_change_props_full) changeProps;
+    decltype(&ca_context_play_full) play;
+    decltype(&ca_context_destroy) contextDestroy;
+    decltype(&ca_proplist_create) proplistCreate;
+    decltype(&ca_proplist_sets) proplistSets;
+    decltype(&ca_proplist_destroy) proplistDestroy;
+};
+
+template<class Function>
+bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const Canberra *Canberra::load()
+{
+    void *library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        qWarning("No libcanberra (%s); the display's bell rings instead", ::dlerror());
+        return nullptr;
+    }
+    // Kept for the life of the process, as the player's context is.
+    static Canberra functions;
+    const bool complete = resolve(library, "ca_context_create", functions.contextCreate)
+            && resolve(library, "ca_context_set_driver", functions.setDriver)
+            && resolve(library, "ca_context_change_props_full", functions.changeProps)
+            && resolve(library, "ca_context_play_full", functions.play)
+            && resolve(library, "ca_context_destroy", functions.contextDestroy)
+            && resolve(library, "ca_proplist_create", functions.proplistCreate)
+            && resolve(library, "ca_proplist_sets", functions.proplistSets)
+            && resolve(library, "ca_proplist_destroy", functions.proplistDestroy);
+    return complete ? &functions : nullptr;
+}
+
 using Proplist = std::unique_ptr<ca_proplist, decltype(&ca_proplist_destroy)>;
 
 // Null if libcanberra could not take them.
-Proplist toProplist(const Properties &properties)
+Proplist toProplist(const Canberra &canberra, const Properties &properties)
 {
     ca_proplist *made = nullptr;
-    if (ca_proplist_create(&made) != CA_SUCCESS)
-        return {nullptr, ca_proplist_destroy};
-    Proplist proplist(made, ca_proplist_destroy);
+    if (canberra.proplistCreate(&made) != CA_SUCCESS)
+        return {nullptr, canberra.proplistDestroy};
+    Proplist proplist(made, canberra.proplistDestroy);
     for (const auto &[name, value] : properties) {
-        if (ca_proplist_sets(made, name, value.c_str()) != CA_SUCCESS)
-            return {nullptr, ca_proplist_destroy};
+        if (canberra.proplistSets(made, name, value.c_str()) != CA_SUCCESS)
+            return {nullptr, canberra.proplistDestroy};
     }
     return proplist;
 }
@@ -102,14 +149,15 @@ private:
     [[noreturn]] void run();
     bool play(const Beep &beep);
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::optional<Beep> next;
-    bool busy = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Beep> next_;
+    bool busy_ = false;
     // Once the application is being destroyed, nothing can be handed to it.
-    bool applicationGone = false;
-    // Only the player's thread uses the context.
-    ca_context *context = nullptr;
+    bool applicationGone_ = false;
+    // Only the player's thread uses the library and the context.
+    const Canberra *canberra_ = nullptr;
+    ca_context *context_ = nullptr;
 };
 
 Player *Player::instance()
@@ -125,8 +173,8 @@ Player *Player::instance()
             return static_cast<Player *>(nullptr);
         }
         qAddPostRoutine([] {
-            std::lock_guard lock(player->mutex);
-            player->applicationGone = true;
+            std::lock_guard lock(player->mutex_);
+            player->applicationGone_ = true;
         });
         return started;
     }();
@@ -135,30 +183,30 @@ Player *Player::instance()
 
 bool Player::offer(Beep beep)
 {
-    std::lock_guard lock(mutex);
-    if (busy)
+    std::lock_guard lock(mutex_);
+    if (busy_)
         return false;
-    busy = true;
-    next = std::move(beep);
-    wake.notify_one();
+    busy_ = true;
+    next_ = std::move(beep);
+    wake_.notify_one();
     return true;
 }
 
 void Player::run()
 {
     for (;;) {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return next.has_value(); });
-        const Beep beep = std::move(*next);
-        next.reset();
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return next_.has_value(); });
+        const Beep beep = std::move(*next_);
+        next_.reset();
         lock.unlock();
         const bool played = play(beep);
         lock.lock();
         // The display's bell is all the user can still hear; it is rung
         // where Qt runs, on the window's thread.
-        if (!played && !applicationGone)
+        if (!played && !applicationGone_)
             QMetaObject::invokeMethod(qApp, &QApplication::beep, Qt::QueuedConnection);
-        busy = false;
+        busy_ = false;
     }
 }
 
@@ -167,20 +215,22 @@ void Player::run()
 // be held by another program.
 bool Player::play(const Beep &beep)
 {
-    if (!context) {
+    if (!canberra_ && !(canberra_ = Canberra::load()))
+        return false;
+    if (!context_) {
         ca_context *made = nullptr;
-        if (ca_context_create(&made) != CA_SUCCESS)
+        if (canberra_->contextCreate(&made) != CA_SUCCESS)
             return false;
-        const Proplist application = toProplist(beep.application);
-        if (ca_context_set_driver(made, "pulse") != CA_SUCCESS || !application
-            || ca_context_change_props_full(made, application.get()) != CA_SUCCESS) {
-            ca_context_destroy(made);
+        const Proplist application = toProplist(*canberra_, beep.application);
+        if (canberra_->setDriver(made, "pulse") != CA_SUCCESS || !application
+            || canberra_->changeProps(made, application.get()) != CA_SUCCESS) {
+            canberra_->contextDestroy(made);
             return false;
         }
-        context = made;
+        context_ = made;
     }
-    const Proplist event = toProplist(beep.event);
-    return event && ca_context_play_full(context, 0, event.get(), nullptr, nullptr) == CA_SUCCESS;
+    const Proplist event = toProplist(*canberra_, beep.event);
+    return event && canberra_->play(context_, 0, event.get(), nullptr, nullptr) == CA_SUCCESS;
 }
 
 } // namespace

@@ -49,7 +49,7 @@ struct CloseGif
 class Decoder
 {
 public:
-    explicit Decoder(const QByteArray &data) : input_{data} { }
+    Decoder(const QByteArray &data, GifPixels pixels) : input_{data}, pixels_(pixels) { }
 
     GifPicture run();
 
@@ -59,15 +59,17 @@ private:
     void readLooping();
     void readFrame();
     void readRows(GifFrame &frame, const ColorMapObject &colours);
+    void skipRows();
 
     Input input_;
+    GifPixels pixels_;
     std::unique_ptr<GifFileType, CloseGif> gif_;
     GifPicture picture_;
     // From the graphic control extension, for the next frame only.
     int disposal_ = 0;
     int delay_ = 0;
     int transparent_ = -1;
-    qint64 pixels_ = 0;
+    qint64 pixelCount_ = 0;
 };
 
 void Decoder::checkGif(int result)
@@ -141,8 +143,8 @@ void Decoder::readFrame()
     check(int(picture_.frames.size()) < GifLimits::MaxFrames, "the picture has too many frames");
     check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
     // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
-    pixels_ += qint64(desc.Width) * desc.Height;
-    check(pixels_ <= GifLimits::MaxPixels, "the frames hold too many pixels in all");
+    pixelCount_ += qint64(desc.Width) * desc.Height;
+    check(pixelCount_ <= GifLimits::MaxPixels, "the frames hold too many pixels in all");
     const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
     check(QRect(QPoint(0, 0), picture_.screen).contains(rect), "a frame lies outside the picture");
     check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
@@ -155,9 +157,14 @@ void Decoder::readFrame()
     const int codeSize = input_.data.at(codeSizeAt);
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
-    GifFrame frame{rect, QImage(rect.size(), QImage::Format_Indexed8), disposal_, delay_};
-    check(!frame.pixels.isNull(), "there is not enough memory for a frame");
-    readRows(frame, *colours);
+    GifFrame frame{rect, QImage(), disposal_, delay_};
+    if (pixels_ == GifPixels::FirstFrame && !picture_.frames.empty()) {
+        skipRows();
+    } else {
+        frame.pixels = QImage(rect.size(), QImage::Format_Indexed8);
+        check(!frame.pixels.isNull(), "there is not enough memory for a frame");
+        readRows(frame, *colours);
+    }
     picture_.frames.push_back(std::move(frame));
     disposal_ = 0;
     delay_ = 0;
@@ -199,9 +206,19 @@ void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
     }
 }
 
+// The compressed rows are read block by block as they are, never expanded.
+void Decoder::skipRows()
+{
+    int codeSize = 0;
+    GifByteType *block = nullptr;
+    checkGif(DGifGetCode(gif_.get(), &codeSize, &block));
+    while (block)
+        checkGif(DGifGetCodeNext(gif_.get(), &block));
+}
+
 } // namespace
 
-GifPicture DecodeGif(const QByteArray &data)
+GifPicture DecodeGif(const QByteArray &data, GifPixels pixels)
 {
-    return Decoder(data).run();
+    return Decoder(data, pixels).run();
 }

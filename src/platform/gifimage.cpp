@@ -44,8 +44,9 @@ TGIFImage::~TGIFImage() = default;
 
 void TGIFImage::loadFromData(const QByteArray &data)
 {
-    GifPicture picture = DecodeGif(data);
+    GifPicture picture = DecodeGif(data, GifPixels::FirstFrame);
     setAnimate(false);
+    unreadFrames_ = picture.frames.size() > 1 ? data : QByteArray();
     screen_ = picture.screen;
     background_ = picture.background;
     frames_ = std::move(picture.frames);
@@ -77,10 +78,20 @@ void TGIFImage::setAnimate(bool animate)
 {
     if (animate == animate_)
         return;
+    if (animate)
+        readAllFrames();
     restart();
     animate_ = animate;
     frameClock_.reset();
     emit changed(whole());
+}
+
+void TGIFImage::readAllFrames()
+{
+    if (unreadFrames_.isEmpty())
+        return;
+    frames_ = DecodeGif(unreadFrames_, GifPixels::AllFrames).frames;
+    unreadFrames_.clear();
 }
 
 void TGIFImage::restart()

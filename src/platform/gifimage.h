@@ -11,6 +11,9 @@
 // An animated GIF picture: the animation of what DecodeGif read. Frames are
 // composed off screen in order; the next frame change is scheduled only when
 // the current one has been painted, so a picture nobody sees does not run.
+// Loading reads the first frame's pixels only, as that is all a still picture
+// shows; the others are read when the animation is first started, which then
+// raises the error for a fault in them.
 class TGIFImage : public TGraphic
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ public:
     void setTransparent(bool transparent) override;
 
     bool animate() const { return animate_; }
+    // Throws EReadError, leaving the picture still, if a frame cannot be read.
     void setAnimate(bool animate);
 
     int frameCount() const { return int(frames_.size()); }
@@ -39,6 +43,7 @@ public:
 private:
     // The whole picture, as the area a change covers.
     QRect whole() const { return QRect(QPoint(0, 0), screen_); }
+    void readAllFrames();
     void restart();
     void step();
     QRect compose(int index);
@@ -47,6 +52,7 @@ private:
     QColor background_;
     std::vector<GifFrame> frames_;
     int loopCount_ = -1;
+    QByteArray unreadFrames_; // the file, while only its first frame is read
 
     bool animate_ = false;
     int current_ = 0;
