@@ -5,11 +5,12 @@ if(NOT PELLORY_APP_ID)
     message(FATAL_ERROR "cmake/Install.cmake must be included before the tests")
 endif()
 
+# What each picture is made of comes from its generator's design (tools/).
 pellory_add_test(NAME tst_portrait SOURCES tst_portrait.cpp
-    LIBRARIES Qt6::Gui PNG::PNG $<TARGET_NAME_IF_EXISTS:artwork_design>
+    LIBRARIES Qt6::Gui PNG::PNG INCLUDES ${PROJECT_SOURCE_DIR}/tools
     DEFINITIONS PORTRAIT_PNG="${PROJECT_SOURCE_DIR}/res/portrait.png" LABELS artwork)
 pellory_add_test(NAME tst_running_man_gif SOURCES tst_running_man_gif.cpp
-    LIBRARIES GIF::GIF $<TARGET_NAME_IF_EXISTS:artwork_design>
+    LIBRARIES GIF::GIF INCLUDES ${PROJECT_SOURCE_DIR}/tools
     DEFINITIONS RUNNING_MAN_GIF="${PROJECT_SOURCE_DIR}/res/running_man.gif" LABELS artwork)
 
 foreach(artwork portrait.png:make_portrait running_man.gif:make_running_man)

@@ -58,4 +58,4 @@ pellory_add_test(NAME faults_beep_stopped_sound_server
 pellory_add_test(NAME faults_display_lost LABELS window faults TIMEOUT 120
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/faults/display-lost.sh $<TARGET_FILE:Pellory_Small>
     ENVIRONMENT QT_QPA_PLATFORM=xcb ${no_sound_server}
-                LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/faults/lsan.supp)
+                LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp)
