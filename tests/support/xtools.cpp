@@ -40,12 +40,6 @@ QRect geometry(WId window)
                  field(info, u"Width"_s), field(info, u"Height"_s));
 }
 
-WId windowId(const QString &text, const QString &label)
-{
-    const QRegularExpression pattern(QRegularExpression::escape(label) + u":\\s*(0x[0-9a-f]+)"_s);
-    return pattern.match(text).captured(1).toULongLong(nullptr, 16);
-}
-
 } // namespace
 
 QString run(const QString &tool, const QStringList &arguments, int quietExitCode)
