@@ -29,11 +29,14 @@ pellory_add_test(NAME tst_winres SOURCES tst_winres.cpp LABELS artwork
                 RC_FILE="${PROJECT_BINARY_DIR}/res/Pellory_Small.rc"
                 PROJECT_VERSION="${PROJECT_VERSION}")
 
-# The committed icon files are exactly what the generator makes.
+# The committed icon files are exactly what the generator makes. (No ";" in the
+# command: it would split it in two on its way through pellory_add_test.)
+set(compare_icons "")
+foreach(file Pellory_Small.ico icons/256.png icons/48.png icons/32.png icons/24.png icons/16.png)
+    string(APPEND compare_icons " && cmp ${file} ${PROJECT_SOURCE_DIR}/res/${file}")
+endforeach()
 pellory_add_test(NAME Pellory_Small.ico_is_generated LABELS artwork
-    COMMAND sh -c "rm -rf icon && $<TARGET_FILE:make_icon> icon && cd icon \
-        && for file in Pellory_Small.ico icons/256.png icons/48.png icons/32.png icons/24.png \
-                       icons/16.png; do cmp $file ${PROJECT_SOURCE_DIR}/res/$file || exit 1; done")
+    COMMAND sh -c "rm -rf icon && $<TARGET_FILE:make_icon> icon && cd icon${compare_icons}")
 
 # The Debian package built from the install rules, unpacked and checked as a desktop would see it.
 pellory_add_test(NAME install_package LABELS artwork TIMEOUT 300
