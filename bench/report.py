@@ -6,20 +6,22 @@
 RESULTS is the folder the measurements wrote; the table is also written to
 MARKDOWN for the README. The settings the run used come from the environment:
 STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES. Every figure file holds
-key=value words, one reading a line; the rows of the table below say which
-figure each shows, how, and what it should come to.
+key=value words, one reading a line; COMPARED, ALONE_PER_LOAD and ALONE below
+say which figure each row of the table shows, how, and what it should come to.
 """
 
 import os
-import re
-import statistics
 import sys
 from collections import defaultdict
 
 # The programs measured side by side: their tag in the results and their column.
-# Ratios are ours over the first yardstick.
-PROGRAMS = [("ours", "Pellory_Small"), ("bare", "bare Qt"), ("xclock", "xclock")]
-OURS, YARDSTICK = PROGRAMS[0][0], PROGRAMS[1][0]
+PROGRAMS = [("ours", "Pellory_Small"), ("plain", "plain Qt"), ("bare", "bare Qt"),
+            ("xclock", "xclock")]
+OURS = "ours"
+# The ratios shown, ours over a yardstick: the first is the one the targets are set on.
+RATIOS = [("bare", "ratio"), ("plain", "plain ratio")]
+# The order of the programs in the long run's "rss MINUTE KB..." lines.
+RSS_ORDER = ["ours", "bare", "xclock", "plain"]
 
 
 def median(values):
@@ -63,7 +65,8 @@ def readings(path, tag=None):
 
 
 def columns(path, what):
-    """Lines "WHAT PROGRAM FIGURE..." of the idle and long runs, by program."""
+    """Lines "WHAT WHO FIGURE..." of the idle and long runs, by WHO: a program,
+    or for the resident sets a minute."""
     by_program = defaultdict(list)
     try:
         with open(path) as lines:
@@ -113,7 +116,7 @@ class Results:
     def rss(self, minute):
         """Resident set of each program at the end of a minute of the long run, kB."""
         for words in columns(self.path("long"), "rss").get(str(minute), []):
-            return {p: float(v) for (p, _), v in zip(PROGRAMS, words)}
+            return {p: float(v) for p, v in zip(RSS_ORDER, words)}
         return {}
 
 
@@ -126,9 +129,9 @@ def fmt(value, unit):
     return UNITS[unit] % value
 
 
-# How many decimals each unit is shown with.
-UNITS = {"ms": "%.0f", "us": "%.0f", "s": "%.3f", "ms.2": "%.2f", "kB": "%d", "MiB": None,
-         "/s": "%.2f", "%": "%.2f", "%.3": "%.3f"}
+# How each unit is shown; figures of memory are kept in kB and shown as MiB too.
+UNITS = {"ms": "%.0f", "us": "%.0f", "s": "%.3f", "ms.2": "%.2f", "kB": "%d", "/s": "%.2f",
+         "%": "%.2f", "%.3": "%.3f"}
 
 
 def ratio(a, b):
@@ -199,28 +202,31 @@ def alone(rows, results, label, source, keys, unit, target, checks):
         shown = [fmt(results.figure(source, k), unit) for k in keys]
     verdicts = [met(results.figure(source, k), op, limit) for k, op, limit in checks]
     ok = "-" if not checks else "yes" if all(v == "yes" for v in verdicts) else "NO"
-    rows.append([label, " / ".join(shown)] + ["-"] * (len(PROGRAMS) - 1) + ["-", target, ok])
+    rows.append([label, " / ".join(shown)] + ["-"] * (len(PROGRAMS) - 1 + len(RATIOS))
+                + [target, ok])
 
 
 def table(results, env):
     startup_runs = env.get("STARTUP_RUNS", "11")
     idle_seconds = env.get("IDLE_SECONDS", "30")
     minutes = env.get("BENCH_LONG_MINUTES", "10")
-    rows = [["figure"] + [name for _, name in PROGRAMS] + ["ratio", "target", "met?"]]
+    rows = [["figure"] + [name for _, name in PROGRAMS] + [name for _, name in RATIOS]
+            + ["target", "met?"]]
 
     settings = {"startup_runs": startup_runs, "idle_seconds": idle_seconds, "minutes": minutes,
                 "growth": fmt(results.growth_limit(), "kB")}
     for label, figure, unit, target, check in COMPARED:
         values = {p: results.of(figure, p, minutes) for p, _ in PROGRAMS}
-        r = "-" if figure in NO_RATIO else ratio(values[OURS], values[YARDSTICK])
+        ratios = [("-" if figure in NO_RATIO else ratio(values[OURS], values[p]))
+                  for p, _ in RATIOS]
         ok = "-"
         if check:
             which, op, limit = check
             limit = results.growth_limit() if limit == "growth" else limit
-            ok = met(value(r) if r != "-" else None, op, limit) if which == "ratio" \
-                else met(values[OURS], op, limit)
+            ok = met(value(ratios[0]) if ratios[0] != "-" else None, op, limit) \
+                if which == "ratio" else met(values[OURS], op, limit)
         rows.append([label.format(**settings)] + [fmt(values[p], unit) for p, _ in PROGRAMS]
-                    + [r, target.format(**settings), ok])
+                    + ratios + [target.format(**settings), ok])
 
     # Ours alone: the countdown on the real clock and the running man's frames.
     for load, limit in (("idle", 60.1), ("loaded", 60.3)):
@@ -294,20 +300,23 @@ def main():
         return results.written("phases", key) or "nan"
 
     rss = columns(results.path("long"), "rss")
+
     def rss_list(column):
-        return " ".join(rss[m][0][column] for m in rss)
+        return " ".join(rss[m][0][column] if len(rss[m][0]) > column else "-" for m in rss)
 
     print()
     print("Pellory_Small performance, %s, %d processors (%s), Xvfb with openbox"
           % (finished, len(os.sched_getaffinity(0)), model))
     print("load average before %s, after %s; the run took %d min %d s"
           % (load_before, load_after, elapsed // 60, elapsed % 60))
-    print("ratio = Pellory_Small / bare Qt window; xclock is run as xclock -digital -update 1")
+    print("ratio = Pellory_Small / bare Qt window; plain ratio = Pellory_Small / the same"
+          " clock in plain Qt Widgets; xclock is run as xclock -digital -update 1")
     print()
     print(plain(rows))
     print()
     print("Resident memory of Pellory_Small each minute of the long run, kB: " + rss_list(0))
-    print("... of the bare Qt window: " + rss_list(1))
+    print("... of the bare Qt window: " + rss_list(RSS_ORDER.index("bare")))
+    print("... of the clock in plain Qt: " + rss_list(RSS_ORDER.index("plain")))
     print()
     print("Where Pellory_Small's start-up goes, its own account, median of 5 runs, ms:")
     print("  exec to main() %s, application object %s, Initialize %s, reading the window's"
