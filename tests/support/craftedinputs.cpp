@@ -71,10 +71,11 @@ QList<BadInput> badPngs()
 {
     const QByteArray twoPixels = twoPixelPng();
     return {
-            {"empty", QByteArray(), "", "empty.png"},
+            {"empty", QByteArray(), "the data ends too soon", "empty.png"},
             {"not a PNG", QByteArray("GIF89a and some more bytes"), "", "not-a-png.png"},
-            {"signature only", pngSignature, "", "signature-only.png"},
-            {"cut short", twoPixels.left(twoPixels.size() - 20), "", "cut-short.png"},
+            {"signature only", pngSignature, "the data ends too soon", "signature-only.png"},
+            {"cut short", twoPixels.left(twoPixels.size() - 20), "the data ends too soon",
+             "cut-short.png"},
             {"zero width", png(header(0, 1), QByteArray(5, '\0')), "", "zero-width.png"},
             {"wider than the limit", png(header(5000, 1), QByteArray(1, '\0')), "",
              "wider-than-the-limit.png"},
