@@ -27,6 +27,7 @@ private slots:
     void interlacedRowsLandInPlace();
     void rejects_data();
     void rejects();
+    void laterFramesAreReadWhenFirstAnimated();
 
 private:
     // Draws the picture, as its control does when shown, and returns what was drawn.
@@ -218,6 +219,33 @@ void GifImageTest::rejects()
         QVERIFY2(error.Message().contains(why), qPrintable(error.Message()));
     }
     QCOMPARE(picture.frameCount(), 0);
+}
+
+// Only the first frame is read with the picture: a fault further on shows when
+// the animation starts, which then raises the error and leaves the picture still.
+void GifImageTest::laterFramesAreReadWhenFirstAnimated()
+{
+    GifSpec spec = threeFrames();
+    spec.globalColours = 2;
+    spec.frames[0].indices.fill(1);
+    spec.frames[2].codeSize = 2;
+    spec.frames[2].indices[1] = 3;
+    TGIFImage picture;
+    picture.loadFromData(writeGif(spec));
+    QCOMPARE(picture.frameCount(), 3);
+    const QImage still = paint(picture);
+    QCOMPARE(still.pixel(3, 3), colourOf(1));
+    try {
+        picture.setAnimate(true);
+        QFAIL("the broken third frame was accepted");
+    } catch (const EReadError &error) {
+        QVERIFY2(error.Message().startsWith("Cannot read the GIF picture: ")
+                         && error.Message().contains("not in the table"),
+                 qPrintable(error.Message()));
+    }
+    QVERIFY(!picture.animate());
+    QCOMPARE(paint(picture), still);
+    QCOMPARE(clock->pendingAlarms(), 0);
 }
 
 QTEST_GUILESS_MAIN(GifImageTest)
