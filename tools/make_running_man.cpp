@@ -190,7 +190,7 @@ class RunnerPainter
 public:
     RunnerPainter(QPainter *painter, const Pose &pose);
     void paint();
-    QPointF headCentre() const { return m_head; }
+    QPointF headCentre() const { return head_; }
 
 private:
     void outlined(const QPainterPath &path, QRgb fill);
@@ -203,50 +203,50 @@ private:
     void paintWaistband();
     void paintHead();
 
-    QPainter *m_painter;
-    Pose m_pose;
-    QPointF m_hip{0, 0};
-    QPointF m_shoulder;
-    QPointF m_head;
-    Leg m_nearLeg;
-    Leg m_farLeg;
-    Arm m_nearArm;
-    Arm m_farArm;
+    QPainter *painter_;
+    Pose pose_;
+    QPointF hip_{0, 0};
+    QPointF shoulder_;
+    QPointF head_;
+    Leg nearLeg_;
+    Leg farLeg_;
+    Arm nearArm_;
+    Arm farArm_;
 };
 
-RunnerPainter::RunnerPainter(QPainter *painter, const Pose &pose) : m_painter(painter), m_pose(pose)
+RunnerPainter::RunnerPainter(QPainter *painter, const Pose &pose) : painter_(painter), pose_(pose)
 {
     // Angles count from straight down, so the spine points along 180 minus the lean.
-    m_shoulder = m_hip + direction(180 - pose.lean) * TorsoLength;
+    shoulder_ = hip_ + direction(180 - pose.lean) * TorsoLength;
     // Runners push the head forward of the spine.
-    m_head = m_shoulder + direction(180 - pose.lean - 10) * (NeckLength + HeadRadius);
-    m_nearLeg = legFor(m_hip + QPointF(2, 0), pose.nearLeg);
-    m_farLeg = legFor(m_hip + QPointF(-2, -1), pose.farLeg);
-    m_nearArm = armFor(m_shoulder + QPointF(-2, 6), pose.nearArm);
-    m_farArm = armFor(m_shoulder + QPointF(2, 4), pose.farArm);
+    head_ = shoulder_ + direction(180 - pose.lean - 10) * (NeckLength + HeadRadius);
+    nearLeg_ = legFor(hip_ + QPointF(2, 0), pose.nearLeg);
+    farLeg_ = legFor(hip_ + QPointF(-2, -1), pose.farLeg);
+    nearArm_ = armFor(shoulder_ + QPointF(-2, 6), pose.nearArm);
+    farArm_ = armFor(shoulder_ + QPointF(2, 4), pose.farArm);
 }
 
 void RunnerPainter::outlined(const QPainterPath &path, QRgb fill)
 {
-    m_painter->setPen(
+    painter_->setPen(
             QPen(QColor(Colour::Black), OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_painter->setBrush(QColor(fill));
-    m_painter->drawPath(path);
+    painter_->setBrush(QColor(fill));
+    painter_->drawPath(path);
 }
 
 void RunnerPainter::paint()
 {
-    paintArm(m_farArm, false);
-    paintLeg(m_farLeg, false);
-    paintShoe(m_farLeg, false);
-    paintShortsLeg(m_farLeg);
+    paintArm(farArm_, false);
+    paintLeg(farLeg_, false);
+    paintShoe(farLeg_, false);
+    paintShortsLeg(farLeg_);
     paintTorso();
-    paintLeg(m_nearLeg, true);
-    paintShoe(m_nearLeg, true);
-    paintShortsLeg(m_nearLeg);
+    paintLeg(nearLeg_, true);
+    paintShoe(nearLeg_, true);
+    paintShortsLeg(nearLeg_);
     paintWaistband();
     paintHead();
-    paintArm(m_nearArm, true);
+    paintArm(nearArm_, true);
 }
 
 void RunnerPainter::paintLeg(const Leg &leg, bool nearSide)
@@ -279,22 +279,22 @@ void RunnerPainter::paintShoe(const Leg &leg, bool nearSide)
     outlined(toFoot.map(upper), nearSide ? Colour::ShoeBrown : Colour::ShoeBrownShade);
     outlined(toFoot.map(sole), nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade);
 
-    m_painter->setBrush(Qt::NoBrush);
+    painter_->setBrush(Qt::NoBrush);
     QPainterPath stripe;
     stripe.moveTo(-6, 4);
     stripe.quadTo(6, 6, 19, 2);
-    m_painter->setPen(QPen(QColor(nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade), 2.2,
+    painter_->setPen(QPen(QColor(nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade), 2.2,
                            Qt::SolidLine, Qt::RoundCap));
-    m_painter->drawPath(toFoot.map(stripe));
+    painter_->drawPath(toFoot.map(stripe));
 
     QPainterPath laces;
     laces.moveTo(8, -5);
     laces.lineTo(11, -1);
     laces.moveTo(13, -3);
     laces.lineTo(15, 1);
-    m_painter->setPen(QPen(QColor(nearSide ? Colour::Lace : Colour::ShoeGrey), 1.6, Qt::SolidLine,
+    painter_->setPen(QPen(QColor(nearSide ? Colour::Lace : Colour::ShoeGrey), 1.6, Qt::SolidLine,
                            Qt::RoundCap));
-    m_painter->drawPath(toFoot.map(laces));
+    painter_->drawPath(toFoot.map(laces));
 }
 
 void RunnerPainter::paintShortsLeg(const Leg &leg)
@@ -316,8 +316,8 @@ QTransform RunnerPainter::toTorso() const
 {
     // Torso drawings use x forward and y up the spine, from the hip.
     QTransform transform;
-    transform.translate(m_hip.x(), m_hip.y());
-    transform.rotate(m_pose.lean);
+    transform.translate(hip_.x(), hip_.y());
+    transform.rotate(pose_.lean);
     transform.scale(1, -1);
     return transform;
 }
@@ -335,15 +335,15 @@ void RunnerPainter::paintTorso()
     vest.cubicTo(-21, 0.5 * T, -20, 0.2 * T, -17, 0);
     vest.closeSubpath();
 
-    outlined(taperedSegment(m_shoulder, 8, m_head, 8), Colour::Skin);
+    outlined(taperedSegment(shoulder_, 8, head_, 8), Colour::Skin);
     outlined(toTorso().map(vest), Colour::Black);
 
     // The trim round the armhole is all that shows of the far side of the vest.
     QPainterPath armhole;
     armhole.addEllipse(QPointF(0, T - 8), 10, 12);
-    m_painter->setPen(QPen(QColor(Colour::Trim), 2.2));
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(toTorso().map(armhole));
+    painter_->setPen(QPen(QColor(Colour::Trim), 2.2));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPath(toTorso().map(armhole));
 }
 
 void RunnerPainter::paintWaistband()
@@ -351,9 +351,9 @@ void RunnerPainter::paintWaistband()
     QPainterPath band;
     band.moveTo(-18, 5);
     band.quadTo(0, 3, 16, 6);
-    m_painter->setPen(QPen(QColor(Colour::Trim), 2.4, Qt::SolidLine, Qt::RoundCap));
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(toTorso().map(band));
+    painter_->setPen(QPen(QColor(Colour::Trim), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPath(toTorso().map(band));
 }
 
 QPainterPath spikyHair()
@@ -400,8 +400,8 @@ QPainterPath spikyHair()
 void RunnerPainter::paintHead()
 {
     QTransform toHead;
-    toHead.translate(m_head.x(), m_head.y());
-    toHead.rotate(m_pose.lean * 0.5);
+    toHead.translate(head_.x(), head_.y());
+    toHead.rotate(pose_.lean * 0.5);
     toHead.scale(HeadRadius / 22, HeadRadius / 22);
 
     QPainterPath face;
@@ -424,26 +424,26 @@ void RunnerPainter::paintHead()
     ear.closeSubpath();
     outlined(toHead.map(ear), Colour::Skin);
 
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->setPen(QPen(QColor(Colour::HairShine), 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->setPen(QPen(QColor(Colour::HairShine), 1.5, Qt::SolidLine, Qt::RoundCap));
     QPainterPath shine;
     shine.moveTo(0, -18);
     shine.lineTo(-12, -23);
     shine.moveTo(-6, -12);
     shine.lineTo(-17, -14);
-    m_painter->drawPath(toHead.map(shine));
+    painter_->drawPath(toHead.map(shine));
 
-    m_painter->setPen(QPen(QColor(Colour::Hair), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter_->setPen(QPen(QColor(Colour::Hair), 2.4, Qt::SolidLine, Qt::RoundCap));
     QPainterPath brow;
     brow.moveTo(9, -11);
     brow.lineTo(17, -10);
-    m_painter->drawPath(toHead.map(brow));
+    painter_->drawPath(toHead.map(brow));
 
-    m_painter->setPen(Qt::NoPen);
-    m_painter->setBrush(QColor(Colour::Black));
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(QColor(Colour::Black));
     QPainterPath eye;
     eye.addEllipse(QPointF(13, -5), 2, 3);
-    m_painter->drawPath(toHead.map(eye));
+    painter_->drawPath(toHead.map(eye));
 
     // Open-mouthed: he is out of breath.
     QPainterPath mouth;
@@ -451,9 +451,9 @@ void RunnerPainter::paintHead()
     mouth.quadTo(18, 9, 20, 11);
     mouth.quadTo(18, 15, 14, 10);
     mouth.closeSubpath();
-    m_painter->setPen(QPen(QColor(Colour::Black), 1.4));
-    m_painter->setBrush(QColor(Colour::Mouth));
-    m_painter->drawPath(toHead.map(mouth));
+    painter_->setPen(QPen(QColor(Colour::Black), 1.4));
+    painter_->setBrush(QColor(Colour::Mouth));
+    painter_->drawPath(toHead.map(mouth));
 }
 
 // The runner on a transparent canvas, plus where on that canvas its head centre lies.
@@ -535,33 +535,33 @@ QList<QRgb> buildPalette()
 class Quantizer
 {
 public:
-    explicit Quantizer(const QList<QRgb> &palette) : m_palette(palette) { }
+    explicit Quantizer(const QList<QRgb> &palette) : palette_(palette) { }
 
     uchar indexOf(QRgb colour)
     {
         colour |= 0xff000000;
-        const auto cached = m_cache.constFind(colour);
-        if (cached != m_cache.cend())
+        const auto cached = cache_.constFind(colour);
+        if (cached != cache_.cend())
             return *cached;
         int best = 0;
         int bestDistance = std::numeric_limits<int>::max();
         for (int i = 0; i <= BackgroundIndex; ++i) {
-            const int dr = qRed(colour) - qRed(m_palette[i]);
-            const int dg = qGreen(colour) - qGreen(m_palette[i]);
-            const int db = qBlue(colour) - qBlue(m_palette[i]);
+            const int dr = qRed(colour) - qRed(palette_[i]);
+            const int dg = qGreen(colour) - qGreen(palette_[i]);
+            const int db = qBlue(colour) - qBlue(palette_[i]);
             const int distance = dr * dr + dg * dg + db * db;
             if (distance < bestDistance) {
                 best = i;
                 bestDistance = distance;
             }
         }
-        m_cache.insert(colour, uchar(best));
+        cache_.insert(colour, uchar(best));
         return uchar(best);
     }
 
 private:
-    QList<QRgb> m_palette;
-    QHash<QRgb, uchar> m_cache;
+    QList<QRgb> palette_;
+    QHash<QRgb, uchar> cache_;
 };
 
 QRgb trackColour(int x, int y, const TrackColours &colours)

@@ -42,40 +42,40 @@ GifAnimation::GifAnimation(QSize screen, const QList<QRgb> &palette, int backgro
     constexpr int PaletteSize = 256;
     if (palette.size() != PaletteSize)
         throw GifWriteError("the palette must have 256 colours");
-    m_gif = openGif(&m_bytes);
+    gif_ = openGif(&bytes_);
 
     std::array<GifColorType, PaletteSize> entries{};
     for (int i = 0; i < PaletteSize; ++i) {
         entries[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
                       GifByteType(qBlue(palette[i]))};
     }
-    m_colours = GifMakeMapObject(PaletteSize, entries.data());
-    if (!m_colours)
+    colours_ = GifMakeMapObject(PaletteSize, entries.data());
+    if (!colours_)
         failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
-    check(EGifPutScreenDesc(m_gif, screen.width(), screen.height(), 8, background, m_colours),
+    check(EGifPutScreenDesc(gif_, screen.width(), screen.height(), 8, background, colours_),
           "writing the screen descriptor");
 }
 
 GifAnimation::~GifAnimation()
 {
-    closeQuietly(m_gif);
-    GifFreeMapObject(m_colours);
+    closeQuietly(gif_);
+    GifFreeMapObject(colours_);
 }
 
 void GifAnimation::check(int result, const char *what)
 {
     if (result == GIF_ERROR)
-        failGif(what, m_gif->Error);
+        failGif(what, gif_->Error);
 }
 
 void GifAnimation::loopForever()
 {
     static const char application[] = "NETSCAPE2.0";
     const GifByteType loopCount[] = {0x01, 0x00, 0x00}; // sub-block 1, count 0 = forever
-    check(EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE), "starting the loop block");
-    check(EGifPutExtensionBlock(m_gif, 11, application), "writing the loop block");
-    check(EGifPutExtensionBlock(m_gif, sizeof loopCount, loopCount), "writing the loop count");
-    check(EGifPutExtensionTrailer(m_gif), "ending the loop block");
+    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "starting the loop block");
+    check(EGifPutExtensionBlock(gif_, 11, application), "writing the loop block");
+    check(EGifPutExtensionBlock(gif_, sizeof loopCount, loopCount), "writing the loop count");
+    check(EGifPutExtensionTrailer(gif_), "ending the loop block");
 }
 
 void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int transparent)
@@ -89,16 +89,16 @@ void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int
     control.TransparentColor = transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
+    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
           "writing a frame's timing");
 
-    check(EGifPutImageDesc(m_gif, position.x(), position.y(), frame.width(), frame.height(), false,
-                           m_colours),
+    check(EGifPutImageDesc(gif_, position.x(), position.y(), frame.width(), frame.height(), false,
+                           colours_),
           "writing a frame header");
     for (int y = 0; y < frame.height(); ++y) {
         // giflib masks the row in place, so it gets a copy.
         QByteArray row(reinterpret_cast<const char *>(frame.constScanLine(y)), frame.width());
-        check(EGifPutLine(m_gif, reinterpret_cast<GifPixelType *>(row.data()), frame.width()),
+        check(EGifPutLine(gif_, reinterpret_cast<GifPixelType *>(row.data()), frame.width()),
               "writing frame pixels");
     }
 }
@@ -106,11 +106,11 @@ void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int
 QByteArray GifAnimation::finish()
 {
     int error = E_GIF_SUCCEEDED;
-    const int result = EGifCloseFile(m_gif, &error);
-    m_gif = nullptr;
+    const int result = EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
     if (result == GIF_ERROR)
         failGif("finishing the GIF", error);
-    return m_bytes;
+    return bytes_;
 }
 
 QByteArray compressedPixels(const QByteArray &indices, int codeSize)

@@ -44,9 +44,9 @@ public:
 private:
     void check(int result, const char *what);
 
-    QByteArray m_bytes;
-    GifFileType *m_gif = nullptr;
-    ColorMapObject *m_colours = nullptr;
+    QByteArray bytes_;
+    GifFileType *gif_ = nullptr;
+    ColorMapObject *colours_ = nullptr;
 };
 
 // The compressed pixels of a frame as giflib writes them, in sub-blocks and ending
