@@ -284,7 +284,7 @@ void RunnerPainter::paintShoe(const Leg &leg, bool nearSide)
     stripe.moveTo(-6, 4);
     stripe.quadTo(6, 6, 19, 2);
     painter_->setPen(QPen(QColor(nearSide ? Colour::ShoeGrey : Colour::ShoeGreyShade), 2.2,
-                           Qt::SolidLine, Qt::RoundCap));
+                          Qt::SolidLine, Qt::RoundCap));
     painter_->drawPath(toFoot.map(stripe));
 
     QPainterPath laces;
@@ -293,7 +293,7 @@ void RunnerPainter::paintShoe(const Leg &leg, bool nearSide)
     laces.moveTo(13, -3);
     laces.lineTo(15, 1);
     painter_->setPen(QPen(QColor(nearSide ? Colour::Lace : Colour::ShoeGrey), 1.6, Qt::SolidLine,
-                           Qt::RoundCap));
+                          Qt::RoundCap));
     painter_->drawPath(toFoot.map(laces));
 }
 
