@@ -2,7 +2,7 @@
 
 // Crafted inputs, each written once: the decoders' and the reader's tests check
 // what becomes of them, and make_seeds writes them into the fuzz corpora
-// (tests/fuzz/corpus), where the fuzzers start from them.
+// (tests/hardening/fuzz/corpus), where the fuzzers start from them.
 
 #include <QByteArray>
 #include <QList>

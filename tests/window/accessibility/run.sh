@@ -28,7 +28,7 @@ on_display() {
 export -f on_display
 
 status=0
-"$here/../../scripts/with-display" bash -c 'on_display "$@"' on_display "$log" "$here/probe.py" "$program" \
+"$here/../../../scripts/with-display" bash -c 'on_display "$@"' on_display "$log" "$here/probe.py" "$program" \
     || status=$?
 if [ "$status" -gt 1 ] && [ -s "$log" ]; then
     echo "run.sh: the probe ended with status $status; the session bus said:" >&2

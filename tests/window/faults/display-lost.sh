@@ -8,7 +8,7 @@ set -uo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${PELLORY_XVFB_PID:-}" ]; then
-    PELLORY_WM=none exec "$here/../../scripts/with-display" "$0" "$@"
+    PELLORY_WM=none exec "$here/../../../scripts/with-display" "$0" "$@"
 fi
 . "$here/common.sh"
 

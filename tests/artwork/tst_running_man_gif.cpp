@@ -3,7 +3,7 @@
 // strip. Where each frame goes and the palette's fixed entries come from the generator's own
 // layout.
 
-#include "../tools/running_man_design.h"
+#include "running_man_design.h"
 
 #include <QFile>
 #include <QRect>

@@ -1,6 +1,6 @@
 // Checks the committed portrait against what make_portrait was asked for (portrait_design.h).
 
-#include "../tools/portrait_design.h"
+#include "portrait_design.h"
 
 #include <QRgb>
 #include <QtEndian>

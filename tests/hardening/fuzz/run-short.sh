@@ -4,4 +4,4 @@
 # make each pass start where the last one stopped.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-exec "$here/../../scripts/fuzz" "${1:-20}"
+exec "$here/../../../scripts/fuzz" "${1:-20}"

@@ -5,7 +5,7 @@
 # tests/support/window-points.
 window_point() {
     awk -v name="$1" '$1 == name { print $2, $3; found = 1 } END { exit !found }' \
-        "$(dirname "${BASH_SOURCE[0]}")/../support/window-points"
+        "$(dirname "${BASH_SOURCE[0]}")/../../support/window-points"
 }
 
 fail() {

@@ -177,7 +177,7 @@ void formSeeds(const QString &source)
     writeBad("form", Crafted::badDescriptions());
     for (const auto &[file, rootClass] :
          {std::pair{"src/ufPellory.form", "TForm9"},
-          std::pair{"tests/forms/TScaledForm.form", "TScaledForm"}}) {
+          std::pair{"tests/unit/forms/TScaledForm.form", "TScaledForm"}}) {
         QByteArray text = readFile(source + '/' + file);
         text.replace(": " + QByteArray(rootClass) + '\n', ": TTestForm\n");
         write("form", QString(file).section('/', -1), text);

@@ -17,7 +17,7 @@ constexpr int Patience = 15000;
 
 // The places come from tests/support/window-points, which the benchmark and the
 // fault scripts read too, so a control that moves is moved for all of them at once.
-// WINDOW_POINTS names the file; without it, it is found beside this header's folder.
+// WINDOW_POINTS names the file; without it, it is found in tests/support, two folders up.
 namespace WindowPoints {
 
 inline QString path()
@@ -25,7 +25,7 @@ inline QString path()
 #ifdef WINDOW_POINTS
     return QStringLiteral(WINDOW_POINTS);
 #else
-    return QString::fromUtf8(__FILE__).section(u'/', 0, -3)
+    return QString::fromUtf8(__FILE__).section(u'/', 0, -4)
             + QStringLiteral("/support/window-points");
 #endif
 }
