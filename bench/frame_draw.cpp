@@ -1,7 +1,7 @@
 // Times one frame of the running man: composing the next frame and drawing it
 // as the window does, on a manual clock so that only the work is measured.
 
-#include "platform/clock.h"
+#include "manualclock.h"
 #include "platform/gifimage.h"
 
 #include <QElapsedTimer>

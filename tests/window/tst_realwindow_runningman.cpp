@@ -2,19 +2,11 @@
 // the countdown and the frames on the manual clock. Run under scripts/with-display.
 
 #include "pellorytest.h"
-#include "xtools.h"
+#include "realwindow/window.h"
 
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr QRect PictureArea(129, 0, 503, 236);
-constexpr QPoint CheckBox(20, 172);
-constexpr QPoint StartButton(64, 104);
-
-} // namespace
 
 class RealWindowRunningManTest : public QObject
 {
@@ -40,7 +32,7 @@ void RealWindowRunningManTest::pass(WindowFixture &window, std::chrono::millisec
 QImage RealWindowRunningManTest::pictureOnScreen(WId id)
 {
     QTest::qWait(50); // let the X server take the last paint
-    return XTools::grab(id).copy(PictureArea).convertToFormat(QImage::Format_RGB32);
+    return XTools::grab(id).copy(ClockArea).convertToFormat(QImage::Format_RGB32);
 }
 
 void RealWindowRunningManTest::runsOnScreenAndStopsOnTheFirstFrame()

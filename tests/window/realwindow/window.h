@@ -17,17 +17,12 @@ constexpr int Patience = 15000;
 
 // The places come from tests/support/window-points, which the benchmark and the
 // fault scripts read too, so a control that moves is moved for all of them at once.
-// WINDOW_POINTS names the file; without it, it is found in tests/support, two folders up.
+// The build names the file in WINDOW_POINTS.
 namespace WindowPoints {
 
 inline QString path()
 {
-#ifdef WINDOW_POINTS
     return QStringLiteral(WINDOW_POINTS);
-#else
-    return QString::fromUtf8(__FILE__).section(u'/', 0, -4)
-            + QStringLiteral("/support/window-points");
-#endif
 }
 
 inline QList<int> numbers(QStringView name, qsizetype count)
