@@ -1,6 +1,7 @@
 #include "pellorytest.h"
 #include "platform/sysutils.h"
 
+#include <QFile>
 #include <QTest>
 
 // A window class that has no description.
@@ -33,6 +34,7 @@ private slots:
     void errorBoxText();
     void title_data();
     void title();
+    void startingLoadsNoSoundLibraryAndNoImagePlugin();
 
 private:
     TestApplication &app() { return *static_cast<TestApplication *>(qApp); }
@@ -56,12 +58,10 @@ void ApplicationTest::handlerErrorsGoToTheErrorBox()
     app().windowEnabledDuringBox.clear();
     Failing failing;
     const QMetaObject *meta = failing.metaObject();
-    Dispatch(
-            TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseError(TObject*)"))),
-            &failing);
-    Dispatch(
-            TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseStdError(TObject*)"))),
-            &failing);
+    Dispatch(TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseError(TObject*)"))),
+             &failing);
+    Dispatch(TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseStdError(TObject*)"))),
+             &failing);
     QCOMPARE(failing.calls, 2);
     QCOMPARE(app().boxes, QStringList({"Something went wrong.", "plain C++ error."}));
     QCOMPARE(app().captions, QStringList({app().title(), app().title()}));
@@ -130,6 +130,19 @@ void ApplicationTest::title()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle(path), title);
+}
+
+// Start-up stays lean: the sound library comes with the first beep, and the
+// icon and pictures are read without Qt's image-format plugins.
+void ApplicationTest::startingLoadsNoSoundLibraryAndNoImagePlugin()
+{
+    WindowFixture window;
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    QVERIFY2(!loaded.contains("libcanberra"), "libcanberra is loaded");
+    QVERIFY2(!loaded.contains("/imageformats/"), "an image-format plugin is loaded");
 }
 
 PELLORY_TEST_MAIN(ApplicationTest)
