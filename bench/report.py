@@ -18,7 +18,7 @@ from collections import defaultdict
 PROGRAMS = [("ours", "Pellory_Small"), ("plain", "plain Qt"), ("bare", "bare Qt"),
             ("xclock", "xclock")]
 OURS = "ours"
-# The ratios shown, ours over a yardstick: the first is the one the targets are set on.
+# The ratios shown, ours over a yardstick.
 RATIOS = [("bare", "ratio"), ("plain", "plain ratio")]
 # The order of the programs in the long run's "rss MINUTE KB..." lines.
 RSS_ORDER = ["ours", "bare", "xclock", "plain"]
@@ -146,15 +146,15 @@ def met(value, op, limit):
 
 
 # The rows where every program is measured: label, figure, unit, target, and what
-# the target checks: "ratio" (ours over the yardstick) or "ours", an operator and
-# a limit. A figure is SOURCE:KEY; the sources are read by Results.of.
+# the target checks: the yardstick whose ratio it is set on ("bare", "plain") or
+# "ours" for our figure itself, an operator and a limit. A figure is SOURCE:KEY; the sources are read by Results.of.
 COMPARED = [
     ("start-up to the first complete paint, ms (median of {startup_runs})", "startup:painted_ms",
-     "ms", "<= 1.2 x bare", ("ratio", "<=", 1.2)),
+     "ms", "<= 1.0 x plain Qt", ("plain", "<=", 1.0)),
     ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "<= 1.2 x bare",
-     ("ratio", "<=", 1.2)),
+     ("bare", "<=", 1.2)),
     ("resident memory after {minutes} min running, MiB", "rss:last", "MiB", "<= 1.2 x bare",
-     ("ratio", "<=", 1.2)),
+     ("bare", "<=", 1.2)),
     ("memory growth, minute 1 to {minutes}, kB", "rss:growth", "kB", "flat (< 1 % = {growth})",
      ("ours", "<", "growth")),
     ("idle: wake-ups per second ({idle_seconds} s)", "idle:wake-ups", "/s", "0 (< 0.1)",
@@ -223,8 +223,11 @@ def table(results, env):
         if check:
             which, op, limit = check
             limit = results.growth_limit() if limit == "growth" else limit
-            ok = met(value(ratios[0]) if ratios[0] != "-" else None, op, limit) \
-                if which == "ratio" else met(values[OURS], op, limit)
+            if which == OURS:
+                ok = met(values[OURS], op, limit)
+            else:
+                shown = ratios[[p for p, _ in RATIOS].index(which)]
+                ok = met(value(shown) if shown != "-" else None, op, limit)
         rows.append([label.format(**settings)] + [fmt(values[p], unit) for p, _ in PROGRAMS]
                     + ratios + [target.format(**settings), ok])
 
