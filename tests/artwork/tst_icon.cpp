@@ -75,29 +75,29 @@ private slots:
 private:
     QByteArray imageData(int index) const
     {
-        return ico.mid(dword(ico, 6 + 16 * index + 12), dword(ico, 6 + 16 * index + 8));
+        return ico_.mid(dword(ico_, 6 + 16 * index + 12), dword(ico_, 6 + 16 * index + 8));
     }
 
-    QByteArray ico;
+    QByteArray ico_;
 };
 
 void IconTest::initTestCase()
 {
-    ico = readFile(QStringLiteral(RES_DIR "/Pellory_Small.ico"));
-    QVERIFY2(ico.size() > 6 + 16 * 5, "Pellory_Small.ico is missing or too short");
+    ico_ = readFile(QStringLiteral(RES_DIR "/Pellory_Small.ico"));
+    QVERIFY2(ico_.size() > 6 + 16 * 5, "Pellory_Small.ico is missing or too short");
 }
 
 // Five 16-byte entries after the 6-byte header; the images follow in the same
 // order, one after the other, up to the end of the file.
 void IconTest::directory()
 {
-    QCOMPARE(word(ico, 0), 0); // reserved
-    QCOMPARE(word(ico, 2), 1); // an icon, not a cursor
-    QCOMPARE(word(ico, 4), iconSizes.size());
+    QCOMPARE(word(ico_, 0), 0); // reserved
+    QCOMPARE(word(ico_, 2), 1); // an icon, not a cursor
+    QCOMPARE(word(ico_, 4), iconSizes.size());
 
     quint32 expectedOffset = 6 + 16 * quint32(iconSizes.size());
     for (int i = 0; i < iconSizes.size(); ++i) {
-        const QByteArray entry = ico.mid(6 + 16 * i, 16);
+        const QByteArray entry = ico_.mid(6 + 16 * i, 16);
         const int side = iconSizes[i] == 256 ? 0 : iconSizes[i]; // a byte: 0 means 256
         QCOMPARE(quint8(entry[0]), side);
         QCOMPARE(quint8(entry[1]), side);
@@ -108,7 +108,7 @@ void IconTest::directory()
         QCOMPARE(dword(entry, 12), expectedOffset);
         expectedOffset += dword(entry, 8);
     }
-    QCOMPARE(qsizetype(expectedOffset), ico.size());
+    QCOMPARE(qsizetype(expectedOffset), ico_.size());
 }
 
 // Stored whole: the same bytes as the 256-pixel hicolor icon.

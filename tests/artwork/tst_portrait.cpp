@@ -28,18 +28,18 @@ private slots:
 private:
     QRgb pixel(int x, int y) const
     {
-        const png_byte *p = &rows[y * rowBytes + x * 4];
+        const png_byte *p = &rows_[y * rowBytes_ + x * 4];
         return qRgba(p[0], p[1], p[2], p[3]);
     }
 
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int bitDepth = 0;
-    int colourType = -1;
-    int interlace = -1;
-    size_t rowBytes = 0;
-    std::vector<png_byte> rows;
-    QMap<QByteArray, QByteArray> ancillary;
+    png_uint_32 width_ = 0;
+    png_uint_32 height_ = 0;
+    int bitDepth_ = 0;
+    int colourType_ = -1;
+    int interlace_ = -1;
+    size_t rowBytes_ = 0;
+    std::vector<png_byte> rows_;
+    QMap<QByteArray, QByteArray> ancillary_;
 };
 
 void TestPortrait::initTestCase()
@@ -63,21 +63,22 @@ void TestPortrait::initTestCase()
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, raw, sizeof(raw) / 5);
 
     png_read_info(png, info);
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    rowBytes = png_get_rowbytes(png, info);
-    rows.resize(rowBytes * height);
-    rowPointers.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rowPointers[y] = &rows[y * rowBytes];
+    png_get_IHDR(png, info, &width_, &height_, &bitDepth_, &colourType_, &interlace_, nullptr,
+                 nullptr);
+    rowBytes_ = png_get_rowbytes(png, info);
+    rows_.resize(rowBytes_ * height_);
+    rowPointers.resize(height_);
+    for (png_uint_32 y = 0; y < height_; ++y)
+        rowPointers[y] = &rows_[y * rowBytes_];
     png_read_image(png, rowPointers.data());
     png_read_end(png, info);
 
     png_unknown_chunkp chunks = nullptr;
     const int count = png_get_unknown_chunks(png, info, &chunks);
     for (int i = 0; i < count; ++i) {
-        ancillary.insert(reinterpret_cast<const char *>(chunks[i].name),
-                         QByteArray(reinterpret_cast<const char *>(chunks[i].data),
-                                    qsizetype(chunks[i].size)));
+        ancillary_.insert(reinterpret_cast<const char *>(chunks[i].name),
+                          QByteArray(reinterpret_cast<const char *>(chunks[i].data),
+                                     qsizetype(chunks[i].size)));
     }
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
@@ -85,11 +86,11 @@ void TestPortrait::initTestCase()
 
 void TestPortrait::header()
 {
-    QCOMPARE(width, png_uint_32(Width));
-    QCOMPARE(height, png_uint_32(Height));
-    QCOMPARE(bitDepth, 8);
-    QCOMPARE(colourType, PNG_COLOR_TYPE_RGB_ALPHA);
-    QCOMPARE(interlace, PNG_INTERLACE_NONE);
+    QCOMPARE(width_, png_uint_32(Width));
+    QCOMPARE(height_, png_uint_32(Height));
+    QCOMPARE(bitDepth_, 8);
+    QCOMPARE(colourType_, PNG_COLOR_TYPE_RGB_ALPHA);
+    QCOMPARE(interlace_, PNG_INTERLACE_NONE);
 }
 
 void TestPortrait::chunks_data()
@@ -114,19 +115,19 @@ void TestPortrait::chunks()
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, payload);
 
-    QVERIFY2(ancillary.contains(name), (name + " missing").constData());
-    QCOMPARE(ancillary.value(name).toHex(), payload.toHex());
+    QVERIFY2(ancillary_.contains(name), (name + " missing").constData());
+    QCOMPARE(ancillary_.value(name).toHex(), payload.toHex());
 }
 
 void TestPortrait::noTimeOrTextChunks()
 {
     for (const char *name : {"tIME", "tEXt", "zTXt", "iTXt"})
-        QVERIFY2(!ancillary.contains(name), name);
+        QVERIFY2(!ancillary_.contains(name), name);
 }
 
 void TestPortrait::pixels()
 {
-    QVERIFY2(width == Width && height == Height && rowBytes == Width * 4u,
+    QVERIFY2(width_ == Width && height_ == Height && rowBytes_ == Width * 4u,
              "unexpected pixel layout");
     const QRgb green = Background;
 

@@ -74,24 +74,24 @@ private:
     QRect figureBounds(int frame) const;
     double headCentreX(int frame) const;
 
-    GifFileType *m_gif = nullptr;
-    QList<QByteArray> m_screens; // what the screen shows once each frame is drawn
+    GifFileType *gif_ = nullptr;
+    QList<QByteArray> screens_; // what the screen shows once each frame is drawn
 };
 
 void tst_RunningManGif::initTestCase()
 {
     int error = D_GIF_SUCCEEDED;
-    m_gif = DGifOpenFileName(RUNNING_MAN_GIF, &error);
-    QVERIFY2(m_gif, GifErrorString(error));
-    QVERIFY2(DGifSlurp(m_gif) == GIF_OK, GifErrorString(m_gif->Error));
-    QCOMPARE(m_gif->ImageCount, FrameCount);
-    QCOMPARE(m_gif->SWidth, ScreenWidth);
-    QCOMPARE(m_gif->SHeight, ScreenHeight);
+    gif_ = DGifOpenFileName(RUNNING_MAN_GIF, &error);
+    QVERIFY2(gif_, GifErrorString(error));
+    QVERIFY2(DGifSlurp(gif_) == GIF_OK, GifErrorString(gif_->Error));
+    QCOMPARE(gif_->ImageCount, FrameCount);
+    QCOMPARE(gif_->SWidth, ScreenWidth);
+    QCOMPARE(gif_->SHeight, ScreenHeight);
 
-    QByteArray screen(ScreenWidth * ScreenHeight, char(m_gif->SBackGroundColor));
+    QByteArray screen(ScreenWidth * ScreenHeight, char(gif_->SBackGroundColor));
     const QRect bounds(0, 0, ScreenWidth, ScreenHeight);
-    for (int i = 0; i < m_gif->ImageCount; ++i) {
-        const SavedImage &image = m_gif->SavedImages[i];
+    for (int i = 0; i < gif_->ImageCount; ++i) {
+        const SavedImage &image = gif_->SavedImages[i];
         const GifImageDesc &desc = image.ImageDesc;
         for (int y = 0; y < desc.Height; ++y) {
             for (int x = 0; x < desc.Width; ++x) {
@@ -100,25 +100,25 @@ void tst_RunningManGif::initTestCase()
                     screen[(desc.Top + y) * ScreenWidth + desc.Left + x] = char(index);
             }
         }
-        m_screens << screen;
+        screens_ << screen;
     }
 }
 
 void tst_RunningManGif::cleanupTestCase()
 {
     int error = D_GIF_SUCCEEDED;
-    if (m_gif)
-        DGifCloseFile(m_gif, &error);
+    if (gif_)
+        DGifCloseFile(gif_, &error);
 }
 
 uchar tst_RunningManGif::pixel(int frame, int x, int y) const
 {
-    return uchar(m_screens.at(frame - 1).at(y * ScreenWidth + x));
+    return uchar(screens_.at(frame - 1).at(y * ScreenWidth + x));
 }
 
 quint32 tst_RunningManGif::colour(int frame, int x, int y) const
 {
-    return colourAt(m_gif->SColorMap, pixel(frame, x, y));
+    return colourAt(gif_->SColorMap, pixel(frame, x, y));
 }
 
 QList<quint32> tst_RunningManGif::trackColours(int frame) const
@@ -167,15 +167,15 @@ void tst_RunningManGif::screen()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     QCOMPARE(file.read(6), QByteArray("GIF89a"));
 
-    QVERIFY(m_gif->SColorMap);
-    QCOMPARE(m_gif->SColorMap->ColorCount, PaletteSize);
-    QCOMPARE(m_gif->SBackGroundColor, TransparentIndex);
-    QCOMPARE(m_gif->AspectByte, GifByteType(0));
+    QVERIFY(gif_->SColorMap);
+    QCOMPARE(gif_->SColorMap->ColorCount, PaletteSize);
+    QCOMPARE(gif_->SBackGroundColor, TransparentIndex);
+    QCOMPARE(gif_->AspectByte, GifByteType(0));
 }
 
 void tst_RunningManGif::palette()
 {
-    const ColorMapObject *map = m_gif->SColorMap;
+    const ColorMapObject *map = gif_->SColorMap;
     QCOMPARE(colourAt(map, 0), rgb(Black));
     QCOMPARE(colourAt(map, BackgroundIndex), rgb(BackgroundColour));
     for (int i = TransparentIndex; i < PaletteSize; ++i)
@@ -185,7 +185,7 @@ void tst_RunningManGif::palette()
 void tst_RunningManGif::loopsForever()
 {
     // The loop block has to come before the first frame for players to honour it.
-    const SavedImage &first = m_gif->SavedImages[0];
+    const SavedImage &first = gif_->SavedImages[0];
     const ExtensionBlock *blocks = first.ExtensionBlocks;
     const ExtensionBlock *end = blocks + first.ExtensionBlockCount;
     const ExtensionBlock *loop = std::find_if(blocks, end, [](const ExtensionBlock &block) {
@@ -216,7 +216,7 @@ void tst_RunningManGif::frames()
     QFETCH(int, frame);
     QFETCH(QRect, rect);
 
-    const GifImageDesc &desc = m_gif->SavedImages[frame - 1].ImageDesc;
+    const GifImageDesc &desc = gif_->SavedImages[frame - 1].ImageDesc;
     QCOMPARE(QRect(desc.Left, desc.Top, desc.Width, desc.Height), rect);
     QVERIFY(QRect(0, 0, ScreenWidth, ScreenHeight).contains(rect));
     QVERIFY(!desc.Interlace);
@@ -224,10 +224,10 @@ void tst_RunningManGif::frames()
     QVERIFY(desc.ColorMap);
     QCOMPARE(desc.ColorMap->ColorCount, PaletteSize);
     for (int i = 0; i < PaletteSize; ++i)
-        QCOMPARE(colourAt(desc.ColorMap, i), colourAt(m_gif->SColorMap, i));
+        QCOMPARE(colourAt(desc.ColorMap, i), colourAt(gif_->SColorMap, i));
 
     GraphicsControlBlock control;
-    QCOMPARE(DGifSavedExtensionToGCB(m_gif, frame - 1, &control), GIF_OK);
+    QCOMPARE(DGifSavedExtensionToGCB(gif_, frame - 1, &control), GIF_OK);
     QCOMPARE(control.DisposalMode, DISPOSE_DO_NOT);
     QCOMPARE(control.TransparentColor, TransparentIndex);
     QCOMPARE(control.DelayTime, FrameDelay);
@@ -235,7 +235,7 @@ void tst_RunningManGif::frames()
 
 void tst_RunningManGif::firstFrameIsOpaqueBackdrop()
 {
-    const SavedImage &first = m_gif->SavedImages[0];
+    const SavedImage &first = gif_->SavedImages[0];
     const GifImageDesc &desc = first.ImageDesc;
     QCOMPARE(QRect(desc.Left, desc.Top, desc.Width, desc.Height),
              QRect(0, 0, ScreenWidth, ScreenHeight));

@@ -171,7 +171,7 @@ private slots:
 private:
     const Resource *find(const QString &type, const QString &name) const
     {
-        for (const Resource &resource : resources) {
+        for (const Resource &resource : resources_) {
             if (resource.type == type && resource.name == name)
                 return &resource;
         }
@@ -183,10 +183,10 @@ private:
         return version ? readVersionNode(version->data, 0) : VersionNode();
     }
 
-    QList<Resource> resources;
-    QMap<QString, QXmlStreamAttributes> manifest; // by element path
-    QMap<QString, QString> manifestNamespaces;
-    QStringList manifestOrder;
+    QList<Resource> resources_;
+    QMap<QString, QXmlStreamAttributes> manifest_; // by element path
+    QMap<QString, QString> manifestNamespaces_;
+    QStringList manifestOrder_;
 };
 
 void WindowsResourcesTest::initTestCase()
@@ -210,7 +210,7 @@ void WindowsResourcesTest::initTestCase()
              process.readAllStandardError().constData());
 
     QString fault;
-    resources = readResources(readFile(res), fault);
+    resources_ = readResources(readFile(res), fault);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     const Resource *manifestResource = find("#24", "#1");
@@ -220,9 +220,9 @@ void WindowsResourcesTest::initTestCase()
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             path << xml.name().toString();
-            manifestOrder << path.join('/');
-            manifest.insert(path.join('/'), xml.attributes());
-            manifestNamespaces.insert(path.join('/'), xml.namespaceUri().toString());
+            manifestOrder_ << path.join('/');
+            manifest_.insert(path.join('/'), xml.attributes());
+            manifestNamespaces_.insert(path.join('/'), xml.namespaceUri().toString());
         } else if (xml.isEndElement()) {
             path.removeLast();
         }
@@ -233,7 +233,7 @@ void WindowsResourcesTest::initTestCase()
 void WindowsResourcesTest::nothingButIconsVersionAndManifest()
 {
     QStringList found;
-    for (const Resource &resource : resources) {
+    for (const Resource &resource : resources_) {
         found << resource.type + '/' + resource.name;
         // One language throughout, that of the version strings.
         QCOMPARE(resource.language, 0x0409);
@@ -328,15 +328,15 @@ void WindowsResourcesTest::versionStrings()
 void WindowsResourcesTest::manifestElements()
 {
     QCOMPARE(find("#24", "#1")->data, readFile(RES_DIR "/Pellory_Small.manifest"));
-    QCOMPARE(manifestOrder,
+    QCOMPARE(manifestOrder_,
              QStringList(
                      {"assembly", "assembly/dependency", "assembly/dependency/dependentAssembly",
                       "assembly/dependency/dependentAssembly/assemblyIdentity",
                       "assembly/trustInfo", "assembly/trustInfo/security",
                       "assembly/trustInfo/security/requestedPrivileges",
                       "assembly/trustInfo/security/requestedPrivileges/requestedExecutionLevel"}));
-    QCOMPARE(manifestNamespaces.value("assembly"), "urn:schemas-microsoft-com:asm.v1");
-    QCOMPARE(manifestNamespaces.value("assembly/trustInfo"), "urn:schemas-microsoft-com:asm.v3");
+    QCOMPARE(manifestNamespaces_.value("assembly"), "urn:schemas-microsoft-com:asm.v1");
+    QCOMPARE(manifestNamespaces_.value("assembly/trustInfo"), "urn:schemas-microsoft-com:asm.v3");
 }
 
 void WindowsResourcesTest::manifestAttributes_data()
@@ -362,7 +362,7 @@ void WindowsResourcesTest::manifestAttributes()
     QFETCH(QString, element);
     QFETCH(Attributes, attributes);
     Attributes found;
-    for (const QXmlStreamAttribute &attribute : manifest.value(element))
+    for (const QXmlStreamAttribute &attribute : manifest_.value(element))
         found.insert(attribute.qualifiedName().toString(), attribute.value().toString());
     QCOMPARE(found, attributes);
 }

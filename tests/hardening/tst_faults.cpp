@@ -43,26 +43,26 @@ public:
     explicit BusyLoops(int count)
     {
         for (int i = 0; i < count; ++i) {
-            auto &loop = loops.emplace_back(std::make_unique<QProcess>());
+            auto &loop = loops_.emplace_back(std::make_unique<QProcess>());
             loop->start("sh", {"-c", "while :; do :; done"});
             loop->waitForStarted();
         }
     }
     ~BusyLoops()
     {
-        for (auto &loop : loops) {
+        for (auto &loop : loops_) {
             loop->kill();
             loop->waitForFinished();
         }
     }
     bool allRunning() const
     {
-        return std::all_of(loops.begin(), loops.end(),
+        return std::all_of(loops_.begin(), loops_.end(),
                            [](auto &loop) { return loop->state() == QProcess::Running; });
     }
 
 private:
-    std::vector<std::unique_ptr<QProcess>> loops;
+    std::vector<std::unique_ptr<QProcess>> loops_;
 };
 
 } // namespace

@@ -85,22 +85,22 @@ private:
 
     TGIFImage *picture() const
     {
-        return qobject_cast<TGIFImage *>(window->form->imgRun->picture()->graphic());
+        return qobject_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
     }
-    qint64 now() const { return window->clock.now().count(); }
-    int random(int below) { return std::uniform_int_distribution<int>(0, below - 1)(generator); }
+    qint64 now() const { return window_->clock.now().count(); }
+    int random(int below) { return std::uniform_int_distribution<int>(0, below - 1)(generator_); }
 
-    std::unique_ptr<WindowFixture> window;
-    Expected expected;
-    std::mt19937_64 generator;
-    int calm = 0;
+    std::unique_ptr<WindowFixture> window_;
+    Expected expected_;
+    std::mt19937_64 generator_;
+    int calm_ = 0;
 };
 
 bool SoakTest::showAndActivate()
 {
-    window->form->show();
-    window->form->activateWindow();
-    return QTest::qWaitForWindowActive(window->form);
+    window_->form->show();
+    window_->form->activateWindow();
+    return QTest::qWaitForWindowActive(window_->form);
 }
 
 // A button is clicked as a user or a program would: the mouse, the native button, or Click().
@@ -130,20 +130,20 @@ QString SoakTest::pressKey()
             = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,
                Qt::Key_Down, Qt::Key_Return,  Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape};
     const Qt::Key key = keys[random(int(std::size(keys)))];
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     TWinControl *focused = form->activeControl();
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
     QTest::keyClick(target, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
 
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if ((enter || key == Qt::Key_Space) && focused == form->btnStart)
-        expected.start(now());
+        expected_.start(now());
     else if ((enter || key == Qt::Key_Space) && focused == form->Button2)
-        expected.reset();
+        expected_.reset();
     else if ((enter || key == Qt::Key_Space) && focused == form->Button1)
         return closeAndReopen();
     else if (key == Qt::Key_Space && focused == form->cbMan)
-        expected.pictureShown = !expected.pictureShown;
+        expected_.pictureShown = !expected_.pictureShown;
     return QStringLiteral("key %1 on %2")
             .arg(QKeySequence(key).toString(), focused ? focused->objectName() : "nothing");
 }
@@ -152,16 +152,16 @@ QString SoakTest::pressKey()
 QString SoakTest::jumpClock()
 {
     const int milliseconds = random(2001);
-    window->clock.advance(std::chrono::milliseconds(milliseconds));
+    window_->clock.advance(std::chrono::milliseconds(milliseconds));
     QCoreApplication::processEvents();
-    expected.passTo(now());
+    expected_.passTo(now());
     return QStringLiteral("+%1 ms").arg(milliseconds);
 }
 
 // Close hides the window; the countdown goes on, and the window comes back.
 QString SoakTest::closeAndReopen()
 {
-    if (window->form->isVisible())
+    if (window_->form->isVisible())
         return QStringLiteral("Close left the window on screen");
     if (!showAndActivate())
         return QStringLiteral("the window did not come back");
@@ -172,24 +172,24 @@ QString SoakTest::closeAndReopen()
 // alone, long enough for a countdown to reach zero.
 QString SoakTest::act()
 {
-    if (calm > 0) {
-        --calm;
+    if (calm_ > 0) {
+        --calm_;
         return jumpClock();
     }
     if (random(100) == 0) {
-        calm = random(150);
+        calm_ = random(150);
         return jumpClock();
     }
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     switch (random(10)) {
     case 0:
     case 1:
         click(form->btnStart);
-        expected.start(now());
+        expected_.start(now());
         return QStringLiteral("Start");
     case 2:
         click(form->Button2);
-        expected.reset();
+        expected_.reset();
         return QStringLiteral("Reset");
     case 3:
         if (random(20) == 0) {
@@ -202,7 +202,7 @@ QString SoakTest::act()
             click(form->cbMan);
         else
             form->cbMan->setChecked(!form->cbMan->isChecked());
-        expected.pictureShown = !expected.pictureShown;
+        expected_.pictureShown = !expected_.pictureShown;
         return QStringLiteral("check box");
     case 5:
     case 6:
@@ -215,25 +215,25 @@ QString SoakTest::act()
 // Empty while the window agrees with what was expected.
 QString SoakTest::fault() const
 {
-    TForm9 *form = window->form;
-    const int ss = window->ss();
-    if (window->running() && (ss < 1 || ss > 60))
+    TForm9 *form = window_->form;
+    const int ss = window_->ss();
+    if (window_->running() && (ss < 1 || ss > 60))
         return QStringLiteral("timer running with ss = %1").arg(ss);
-    if (window->running() != expected.running)
-        return QStringLiteral("timer running: %1").arg(window->running());
-    if (window->shown() != expected.label)
-        return QStringLiteral("shows %1, expected %2").arg(window->shown(), expected.label);
-    if (window->beeps != expected.beeps)
-        return QStringLiteral("%1 beeps, expected %2").arg(window->beeps).arg(expected.beeps);
-    if (form->cbMan->isChecked() != expected.pictureShown
-        || form->imgRun->isVisible() != expected.pictureShown)
+    if (window_->running() != expected_.running)
+        return QStringLiteral("timer running: %1").arg(window_->running());
+    if (window_->shown() != expected_.label)
+        return QStringLiteral("shows %1, expected %2").arg(window_->shown(), expected_.label);
+    if (window_->beeps != expected_.beeps)
+        return QStringLiteral("%1 beeps, expected %2").arg(window_->beeps).arg(expected_.beeps);
+    if (form->cbMan->isChecked() != expected_.pictureShown
+        || form->imgRun->isVisible() != expected_.pictureShown)
         return QStringLiteral("picture shown: %1").arg(form->imgRun->isVisible());
     if (!picture() || picture()->frameCount() != 10)
         return QStringLiteral("the running man is gone");
-    if (picture()->animate() != expected.animating)
+    if (picture()->animate() != expected_.animating)
         return QStringLiteral("running man animating: %1").arg(picture()->animate());
     const int frame = picture()->currentFrame();
-    if (frame < 0 || frame >= 10 || (!expected.animating && frame != 0))
+    if (frame < 0 || frame >= 10 || (!expected_.animating && frame != 0))
         return QStringLiteral("running man on frame %1").arg(frame);
     const auto &boxes = static_cast<TestApplication *>(qApp)->boxes;
     if (!boxes.isEmpty())
@@ -246,8 +246,8 @@ void SoakTest::randomEvents()
     const quint64 seed = seedFromEnvironment();
     const int events = eventsFromEnvironment();
     qInfo("seed %llu (set PELLORY_SOAK_SEED to replay), %d events", seed, events);
-    generator.seed(seed);
-    window = std::make_unique<WindowFixture>();
+    generator_.seed(seed);
+    window_ = std::make_unique<WindowFixture>();
     QVERIFY(showAndActivate());
 
     QStringList recent;
@@ -267,9 +267,9 @@ void SoakTest::randomEvents()
     }
     const double seconds = elapsed.elapsed() / 1000.0;
     qInfo("%d events in %.1f s: %.0f events/s; %lld s of clock time, %d countdowns finished",
-          events, seconds, events / seconds, now() / 1000, expected.beeps);
-    QVERIFY2(expected.beeps > 0, "no countdown ran to zero");
-    window.reset();
+          events, seconds, events / seconds, now() / 1000, expected_.beeps);
+    QVERIFY2(expected_.beeps > 0, "no countdown ran to zero");
+    window_.reset();
 }
 
 PELLORY_TEST_MAIN(SoakTest)

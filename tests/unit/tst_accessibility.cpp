@@ -57,7 +57,7 @@ class AccessibilityTest : public QObject
 
 private slots:
     void init();
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
     void controls_data();
     void controls();
     void everyControlIsReachedFromTheWindow();
@@ -71,9 +71,9 @@ private:
     // The object a screen reader talks to: a button control's native button, or the control.
     QObject *spoken(const QString &name) const
     {
-        if (name == window->form->objectName())
-            return window->form;
-        QWidget *control = window->form->findChild<QWidget *>(name);
+        if (name == window_->form->objectName())
+            return window_->form;
+        QWidget *control = window_->form->findChild<QWidget *>(name);
         if (auto *button = qobject_cast<TButtonControl *>(control))
             return button->nativeButton();
         return control;
@@ -83,14 +83,14 @@ private:
         return QAccessible::queryAccessibleInterface(object);
     }
 
-    std::unique_ptr<WindowFixture> window;
+    std::unique_ptr<WindowFixture> window_;
 };
 
 void AccessibilityTest::init()
 {
-    window = std::make_unique<WindowFixture>();
-    window->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window->form));
+    window_ = std::make_unique<WindowFixture>();
+    window_->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_->form));
 }
 
 void AccessibilityTest::controls_data()
@@ -121,7 +121,7 @@ void AccessibilityTest::controls()
 void AccessibilityTest::everyControlIsReachedFromTheWindow()
 {
     QStringList found;
-    QList<QAccessibleInterface *> pending = {accessible(window->form)};
+    QList<QAccessibleInterface *> pending = {accessible(window_->form)};
     while (!pending.isEmpty()) {
         QAccessibleInterface *node = pending.takeFirst();
         for (int i = 0; i < node->childCount(); ++i) {
@@ -146,18 +146,18 @@ void AccessibilityTest::everyControlIsReachedFromTheWindow()
 // The label's name and text are the time it shows, and follow the countdown.
 void AccessibilityTest::clockNamesTheTimeShown()
 {
-    QAccessibleInterface *clock = accessible(window->form->txtTime);
+    QAccessibleInterface *clock = accessible(window_->form->txtTime);
     QAccessibleTextInterface *text = clock->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), "1:00");
-    window->form->btnStart->Click();
-    window->clock.advance(1000ms);
-    QCOMPARE(window->shown(), "0:59");
+    window_->form->btnStart->Click();
+    window_->clock.advance(1000ms);
+    QCOMPARE(window_->shown(), "0:59");
     QCOMPARE(clock->text(QAccessible::Name), "0:59");
     QCOMPARE(clock->text(QAccessible::Value), "0:59");
     QCOMPARE(text->text(0, text->characterCount()), "0:59");
     QCOMPARE(text->text(2, 4), "59");
-    window->form->Button2->Click();
+    window_->form->Button2->Click();
     QCOMPARE(clock->text(QAccessible::Name), "1:00");
 }
 
@@ -165,16 +165,16 @@ void AccessibilityTest::clockNamesTheTimeShown()
 // from screen readers exactly while he is hidden on screen.
 void AccessibilityTest::checkBoxStateAndRunningMan()
 {
-    QAccessibleInterface *checkBox = accessible(window->form->cbMan->nativeButton());
-    QAccessibleInterface *runningMan = accessible(window->form->imgRun);
+    QAccessibleInterface *checkBox = accessible(window_->form->cbMan->nativeButton());
+    QAccessibleInterface *runningMan = accessible(window_->form->imgRun);
     QVERIFY(!checkBox->state().checked);
     QVERIFY(runningMan->state().invisible);
 
-    window->form->cbMan->setChecked(true);
+    window_->form->cbMan->setChecked(true);
     QVERIFY(checkBox->state().checked);
     QVERIFY(!runningMan->state().invisible);
 
-    window->form->cbMan->setChecked(false);
+    window_->form->cbMan->setChecked(false);
     QVERIFY(!checkBox->state().checked);
     QVERIFY(runningMan->state().invisible);
 }
@@ -183,11 +183,11 @@ void AccessibilityTest::checkBoxStateAndRunningMan()
 // as Tab moves it round.
 void AccessibilityTest::oneNodeHasTheFocus()
 {
-    window->form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window->form));
+    window_->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_->form));
     for (const char *control : {"Reset", "Start", "Running Man", "Close", "Reset"}) {
         QStringList focused;
-        for (QAccessibleInterface *node : nodes(window->form)) {
+        for (QAccessibleInterface *node : nodes(window_->form)) {
             if (node->state().focused)
                 focused << node->text(QAccessible::Name);
         }
@@ -200,7 +200,7 @@ void AccessibilityTest::oneNodeHasTheFocus()
 // is the control drawn there.
 void AccessibilityTest::extentsAreWhatIsSeen()
 {
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     const QPoint origin = form->mapToGlobal(QPoint(0, 0));
     // The portrait reaches above and below its panel, which shows 52 of its rows.
     QCOMPARE(accessible(form->Image1)->rect(), QRect(origin + QPoint(2, 184), QSize(105, 52)));
@@ -233,11 +233,11 @@ void AccessibilityTest::extentsAreWhatIsSeen()
 // The beep at zero is also said, for those who cannot hear it.
 void AccessibilityTest::theEndOfTheCountdownIsAnnounced()
 {
-    window->form->btnStart->Click();
-    window->clock.advance(60s);
-    QCOMPARE(window->beeps, 1);
+    window_->form->btnStart->Click();
+    window_->clock.advance(60s);
+    QCOMPARE(window_->beeps, 1);
     QStringList notifications;
-    for (QAccessibleInterface *node : nodes(window->form)) {
+    for (QAccessibleInterface *node : nodes(window_->form)) {
         if (node->role() == QAccessible::Notification && !node->state().invisible)
             notifications << node->text(QAccessible::Name);
     }

@@ -32,13 +32,13 @@ private slots:
 private:
     // Draws the picture, as its control does when shown, and returns what was drawn.
     QImage paint(TGIFImage &picture);
-    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<ManualClock> clock_;
 };
 
 void GifImageTest::init()
 {
-    clock = std::make_unique<ManualClock>();
-    Clock::install(clock.get());
+    clock_ = std::make_unique<ManualClock>();
+    Clock::install(clock_.get());
 }
 
 QImage GifImageTest::paint(TGIFImage &picture)
@@ -77,12 +77,12 @@ void GifImageTest::composesFramesInOrder()
     QCOMPARE(picture.frameCount(), 3);
     picture.setAnimate(true);
     QCOMPARE(paint(picture).pixel(3, 3), colourOf(1));
-    clock->advance(300ms);
+    clock_->advance(300ms);
     QCOMPARE(picture.currentFrame(), 1);
     const QImage second = paint(picture);
     QCOMPARE(second.pixel(1, 0), colourOf(2));
     QCOMPARE(second.pixel(1, 1), colourOf(1));
-    clock->advance(300ms);
+    clock_->advance(300ms);
     const QImage third = paint(picture);
     QCOMPARE(third.pixel(0, 0), colourOf(3));
     QCOMPARE(third.pixel(1, 0), colourOf(2));
@@ -112,11 +112,11 @@ void GifImageTest::disposal()
     picture.setTransparent(true);
     picture.setAnimate(true);
     paint(picture);
-    clock->advance(300ms);
+    clock_->advance(300ms);
     const QImage second = paint(picture);
     QRect reported;
     connect(&picture, &TGIFImage::changed, this, [&reported](QRect area) { reported = area; });
-    clock->advance(300ms);
+    clock_->advance(300ms);
     const QImage after = paint(picture);
     QCOMPARE(after.pixel(1, 0), topRowAfter);
     QCOMPARE(after.pixel(3, 3), colourOf(1));
@@ -147,7 +147,7 @@ void GifImageTest::loops()
     for (int i = 0; i < frames.size(); ++i) {
         seen << picture.currentFrame();
         paint(picture);
-        clock->advance(300ms);
+        clock_->advance(300ms);
     }
     QCOMPARE(seen, frames);
 }
@@ -158,16 +158,16 @@ void GifImageTest::runsOnlyWhilePainted()
     TGIFImage picture;
     picture.loadFromData(writeGif(threeFrames()));
     picture.setAnimate(true);
-    clock->advance(10s);
+    clock_->advance(10s);
     QCOMPARE(picture.currentFrame(), 0);
     paint(picture);
-    clock->advance(299ms);
+    clock_->advance(299ms);
     paint(picture); // a repaint while waiting does not put the change off
-    clock->advance(1ms);
+    clock_->advance(1ms);
     QCOMPARE(picture.currentFrame(), 1);
-    clock->advance(10s);
+    clock_->advance(10s);
     QCOMPARE(picture.currentFrame(), 1);
-    QCOMPARE(clock->pendingAlarms(), 0);
+    QCOMPARE(clock_->pendingAlarms(), 0);
 }
 
 void GifImageTest::animateFalseShowsTheFirstFrameAlone()
@@ -177,12 +177,12 @@ void GifImageTest::animateFalseShowsTheFirstFrameAlone()
     const QImage first = paint(picture);
     picture.setAnimate(true);
     paint(picture);
-    clock->advance(300ms);
+    clock_->advance(300ms);
     QVERIFY(paint(picture) != first);
     picture.setAnimate(false);
     QCOMPARE(picture.currentFrame(), 0);
     QCOMPARE(paint(picture), first);
-    QCOMPARE(clock->pendingAlarms(), 0);
+    QCOMPARE(clock_->pendingAlarms(), 0);
     picture.setAnimate(true);
     QCOMPARE(paint(picture), first);
 }
@@ -245,7 +245,7 @@ void GifImageTest::laterFramesAreReadWhenFirstAnimated()
     }
     QVERIFY(!picture.animate());
     QCOMPARE(paint(picture), still);
-    QCOMPARE(clock->pendingAlarms(), 0);
+    QCOMPARE(clock_->pendingAlarms(), 0);
 }
 
 QTEST_GUILESS_MAIN(GifImageTest)

@@ -12,7 +12,7 @@ class RunningManTest : public QObject
 
 private slots:
     void init();
-    void cleanup() { window.reset(); }
+    void cleanup() { window_.reset(); }
     void stillBeforeAnyStart();
     void runsAFramePer300msAndWraps();
     void startWhileHiddenRunsFromTheFirstFrameWhenShown();
@@ -30,36 +30,36 @@ private:
     void setTicked(bool ticked);
     void start()
     {
-        window->form->btnStart->Click();
+        window_->form->btnStart->Click();
         QCoreApplication::processEvents();
     }
     int frame() const { return picture()->currentFrame(); }
     TGIFImage *picture() const
     {
-        return qobject_cast<TGIFImage *>(window->form->imgRun->picture()->graphic());
+        return qobject_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
     }
 
-    std::unique_ptr<WindowFixture> window;
+    std::unique_ptr<WindowFixture> window_;
 };
 
 void RunningManTest::init()
 {
-    window = std::make_unique<WindowFixture>();
-    window->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window->form));
+    window_ = std::make_unique<WindowFixture>();
+    window_->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_->form));
 }
 
 void RunningManTest::pass(std::chrono::milliseconds time)
 {
     for (auto step = 0ms; step < time; step += 50ms) {
-        window->clock.advance(std::min(50ms, time - step));
+        window_->clock.advance(std::min(50ms, time - step));
         QCoreApplication::processEvents();
     }
 }
 
 void RunningManTest::setTicked(bool ticked)
 {
-    window->form->cbMan->setChecked(ticked);
+    window_->form->cbMan->setChecked(ticked);
     QCoreApplication::processEvents();
 }
 
@@ -69,7 +69,7 @@ void RunningManTest::stillBeforeAnyStart()
     QCOMPARE(picture()->frameCount(), 10);
     for (bool ticked : {true, false, true}) {
         setTicked(ticked);
-        QCOMPARE(window->form->imgRun->isVisible(), ticked);
+        QCOMPARE(window_->form->imgRun->isVisible(), ticked);
         pass(1000ms);
         QCOMPARE(frame(), 0);
         QVERIFY(!picture()->animate());
@@ -96,14 +96,14 @@ void RunningManTest::startWhileHiddenRunsFromTheFirstFrameWhenShown()
 {
     start();
     pass(10000ms);
-    QCOMPARE(window->shown(), "0:50");
+    QCOMPARE(window_->shown(), "0:50");
     setTicked(true);
     QCOMPARE(frame(), 0);
     pass(300ms);
     QCOMPARE(frame(), 1);
     pass(900ms);
     QCOMPARE(frame(), 4);
-    QCOMPARE(window->shown(), "0:49");
+    QCOMPARE(window_->shown(), "0:49");
 }
 
 void RunningManTest::hiddenMidRunGoesOnFromWhereItWas()
@@ -125,7 +125,7 @@ void RunningManTest::zeroWhileHiddenShowsTheFirstFrameStill()
     pass(1000ms);
     setTicked(false);
     pass(60000ms);
-    QCOMPARE(window->beeps, 1);
+    QCOMPARE(window_->beeps, 1);
     setTicked(true);
     QCOMPARE(frame(), 0);
     QVERIFY(!picture()->animate());
@@ -142,13 +142,13 @@ void RunningManTest::secondStartAndResetLeaveHimRunning()
     start();
     pass(300ms);
     QCOMPARE(frame(), 6);
-    window->form->Button2->Click();
+    window_->form->Button2->Click();
     pass(300ms);
     QCOMPARE(frame(), 7);
-    QCOMPARE(window->shown(), "1:00");
+    QCOMPARE(window_->shown(), "1:00");
     pass(65000ms);
     QVERIFY(picture()->animate());
-    QCOMPARE(window->beeps, 0);
+    QCOMPARE(window_->beeps, 0);
 }
 
 // Ticked, the picture stands left of the time and pushes it past the window's edge.
@@ -157,7 +157,7 @@ void RunningManTest::secondStartAndResetLeaveHimRunning()
 // time is back in its place and the hidden picture keeps its bounds.
 void RunningManTest::tickedLayoutPutsTheTimeRightOfTheWindowAndBack()
 {
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     setTicked(true);
     QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 129, 236));
     QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
@@ -172,7 +172,7 @@ void RunningManTest::tickedLayoutPutsTheTimeRightOfTheWindowAndBack()
     setTicked(false);
     QCOMPARE(form->txtTime->geometry(), QRect(129, 0, 503, 236));
     QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
-    QCOMPARE(window->shown(), "0:57");
+    QCOMPARE(window_->shown(), "0:57");
 }
 
 // What the window shows of the picture is the composed frame: columns 0-502, rows 0-235.
@@ -182,7 +182,7 @@ void RunningManTest::windowShowsTheComposedFrame()
     start();
     pass(1200ms);
     QCOMPARE(frame(), 4);
-    const QImage shot = window->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window_->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage composed = picture()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.copy(129, 0, 503, 236), composed.copy(0, 0, 503, 236));
 }
@@ -230,7 +230,7 @@ void RunningManTest::eachFrameRepaintsWhatChangedAndNoMore()
 {
     setTicked(true);
     start();
-    TImage *image = window->form->imgRun;
+    TImage *image = window_->form->imgRun;
     const QRegion visible = image->visibleRegion();
     RepaintWatch watch(image);
     int partial = 0;
@@ -251,10 +251,10 @@ void RunningManTest::aPictureOfAnotherClassIsAnError()
 {
     auto *app = static_cast<TestApplication *>(qApp);
     app->boxes.clear();
-    window->form->imgRun->picture()->setGraphic(new TPngImage);
+    window_->form->imgRun->picture()->setGraphic(new TPngImage);
     start();
     QCOMPARE(app->boxes, QStringList{"Invalid class typecast."});
-    QVERIFY(!window->running());
+    QVERIFY(!window_->running());
 }
 
 PELLORY_TEST_MAIN(RunningManTest)

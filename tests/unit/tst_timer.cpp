@@ -12,7 +12,7 @@ class Ticks : public QObject
     Q_OBJECT
 
 public:
-    Ticks(Clock &clock) : clock(clock)
+    Ticks(Clock &clock) : clock_(clock)
     {
         timer.setOnTimer(TNotifyEvent(
                 this, metaObject()->method(metaObject()->indexOfSlot("onTimer(TObject*)"))));
@@ -26,13 +26,13 @@ public slots:
     void onTimer(TObject *sender)
     {
         QCOMPARE(sender, &timer);
-        at << clock.now().count();
+        at << clock_.now().count();
         if (during)
             during();
     }
 
 private:
-    Clock &clock;
+    Clock &clock_;
 };
 
 class TimerTest : public QObject
@@ -42,8 +42,8 @@ class TimerTest : public QObject
 private slots:
     void init()
     {
-        manualClock = std::make_unique<ManualClock>();
-        Clock::install(manualClock.get());
+        manualClock_ = std::make_unique<ManualClock>();
+        Clock::install(manualClock_.get());
     }
     void cleanup() { Clock::install(nullptr); }
     void repeatsAtItsInterval();
@@ -56,8 +56,8 @@ private slots:
     void realTimeTicksAboutASecondApart();
 
 private:
-    std::unique_ptr<ManualClock> manualClock;
-    ManualClock &clock() { return *manualClock; }
+    std::unique_ptr<ManualClock> manualClock_;
+    ManualClock &clock() { return *manualClock_; }
 };
 
 void TimerTest::repeatsAtItsInterval()

@@ -29,29 +29,29 @@ private:
     void showAndActivate();
     QString focusedName() const;
 
-    std::unique_ptr<WindowFixture> window;
+    std::unique_ptr<WindowFixture> window_;
 };
 
 void WindowTest::init()
 {
-    window = std::make_unique<WindowFixture>();
+    window_ = std::make_unique<WindowFixture>();
 }
 
 void WindowTest::cleanup()
 {
-    window.reset();
+    window_.reset();
 }
 
 void WindowTest::showAndActivate()
 {
-    window->form->show();
-    window->form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window->form));
+    window_->form->show();
+    window_->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_->form));
 }
 
 QString WindowTest::focusedName() const
 {
-    TWinControl *active = window->form->activeControl();
+    TWinControl *active = window_->form->activeControl();
     return active ? active->objectName() : QString();
 }
 
@@ -74,16 +74,16 @@ void WindowTest::boundsAfterStartUp()
     QFETCH(QString, name);
     QFETCH(QRect, bounds);
     showAndActivate();
-    auto *control = window->form->findChild<TControl *>(name);
+    auto *control = window_->form->findChild<TControl *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), bounds);
     QVERIFY(control->isVisible());
-    QVERIFY(window->form->imgRun->isHidden());
+    QVERIFY(window_->form->imgRun->isHidden());
 }
 
 void WindowTest::frameAndCaption()
 {
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     QCOMPARE(form->windowTitle(), QString::fromUtf8("Maldrec教材  Pellory"));
     QCOMPARE(form->size(), QSize(632, 236));
     QCOMPARE(form->minimumSize(), form->maximumSize());
@@ -105,7 +105,7 @@ void WindowTest::frameAndCaption()
 void WindowTest::colours()
 {
     showAndActivate();
-    const QImage shot = window->form->grab().toImage();
+    const QImage shot = window_->form->grab().toImage();
     const QRgb green = qRgb(128, 255, 128);
     // Window, label and panel backgrounds, and the corners around the buttons' faces.
     for (QPoint p : {QPoint(631, 0), QPoint(631, 235), QPoint(140, 10), QPoint(0, 184),
@@ -136,13 +136,13 @@ void WindowTest::portraitShowsOneToOne()
     TPngImage portrait;
     portrait.loadFromData(file.readAll());
     const QImage picture = portrait.image().convertToFormat(QImage::Format_RGB32);
-    const QImage shot = window->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window_->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 184; y <= 235; ++y) {
         for (int x = 2; x <= 56; ++x)
             QCOMPARE(shot.pixel(x, y), picture.pixel(x - 2, y - 184 + 4));
     }
     const QImage button
-            = window->form->Button1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            = window_->form->Button1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 4; y < 48; ++y) {
         for (int x = 1; x < 5; ++x)
             QCOMPARE(shot.pixel(57 + x, 184 + y), button.pixel(x, y));
@@ -151,7 +151,7 @@ void WindowTest::portraitShowsOneToOne()
 
 void WindowTest::firstActivationFocusesResetAndMovesOnce()
 {
-    TForm9 *form = window->form;
+    TForm9 *form = window_->form;
     form->move(300, 200);
     showAndActivate();
     QCOMPARE(focusedName(), "Button2");
@@ -208,7 +208,7 @@ void WindowTest::keys()
     QFETCH(QString, clicked);
     showAndActivate();
     QStringList clicks;
-    for (auto *button : window->form->findChildren<TButtonControl *>()) {
+    for (auto *button : window_->form->findChildren<TButtonControl *>()) {
         connect(button->nativeButton(), &QAbstractButton::clicked, this,
                 [&clicks, button] { clicks << button->objectName(); });
     }
@@ -218,7 +218,7 @@ void WindowTest::keys()
     }
     QCOMPARE(focusedName(), focused);
     QCOMPARE(clicks.join(','), clicked);
-    QCOMPARE(window->form->cbMan->isChecked(), clicked == "cbMan");
+    QCOMPARE(window_->form->cbMan->isChecked(), clicked == "cbMan");
 }
 
 void WindowTest::arrowsStayInTheirPanel_data()
@@ -241,23 +241,23 @@ void WindowTest::arrowsStayInTheirPanel()
     QFETCH(int, key);
     QFETCH(QString, to);
     showAndActivate();
-    window->form->findChild<QWidget *>(from)->setFocus();
+    window_->form->findChild<QWidget *>(from)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(focusedName(), to);
-    QCOMPARE(window->beeps, 0);
-    QVERIFY(!window->running());
+    QCOMPARE(window_->beeps, 0);
+    QVERIFY(!window_->running());
 }
 
 void WindowTest::closeButtonClosesTheWindow()
 {
     showAndActivate();
-    window->form->btnStart->Click();
-    window->form->Button1->Click();
-    QVERIFY(!window->form->isVisible());
+    window_->form->btnStart->Click();
+    window_->form->Button1->Click();
+    QVERIFY(!window_->form->isVisible());
     QVERIFY(QApplication::topLevelWidgets().count() >= 1);
     for (QWidget *topLevel : QApplication::topLevelWidgets())
         QVERIFY(!topLevel->isVisible());
-    QCOMPARE(window->beeps, 0);
+    QCOMPARE(window_->beeps, 0);
 }
 
 PELLORY_TEST_MAIN(WindowTest)

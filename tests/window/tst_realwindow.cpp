@@ -58,7 +58,7 @@ class ActivationCounter : public QObject
     Q_OBJECT
 
 public:
-    explicit ActivationCounter(TForm *form) : QObject(form), handler(form->onActivate())
+    explicit ActivationCounter(TForm *form) : QObject(form), handler_(form->onActivate())
     {
         const int slot = metaObject()->indexOfSlot("activated(TObject*)");
         form->setOnActivate(TNotifyEvent(this, metaObject()->method(slot)));
@@ -72,7 +72,7 @@ public slots:
     void activated(TObject *sender)
     {
         ++calls;
-        handler(sender);
+        handler_(sender);
     }
 
 protected:
@@ -84,7 +84,7 @@ protected:
     }
 
 private:
-    TNotifyEvent handler;
+    TNotifyEvent handler_;
 };
 
 // A handler that fails the first time it is called, and counts its calls.

@@ -62,8 +62,8 @@ class LongRun
 public:
     LongRun()
     {
-        window.form->show();
-        window.form->cbMan->setChecked(true);
+        window_.form->show();
+        window_.form->cbMan->setChecked(true);
         QCoreApplication::processEvents();
     }
 
@@ -71,48 +71,48 @@ public:
     // and started again; every seventh hides the picture for a while.
     bool countdown(int round)
     {
-        const int beepsBefore = window.beeps;
+        const int beepsBefore = window_.beeps;
         start();
         if (round % 5 == 4) {
             pass(30s);
-            window.form->Button2->Click();
+            window_.form->Button2->Click();
             pass(2s);
             start();
         }
         if (round % 7 == 6) {
             pass(10s);
-            window.form->cbMan->setChecked(false);
+            window_.form->cbMan->setChecked(false);
             pass(20s);
-            window.form->cbMan->setChecked(true);
+            window_.form->cbMan->setChecked(true);
         }
         pass(62s - elapsedSinceStart());
-        const bool ok = window.beeps == beepsBefore + 1 && window.shown() == "0:00"
-                && !window.running() && static_cast<TestApplication *>(qApp)->boxes.isEmpty();
+        const bool ok = window_.beeps == beepsBefore + 1 && window_.shown() == "0:00"
+                && !window_.running() && static_cast<TestApplication *>(qApp)->boxes.isEmpty();
         if (!ok)
-            fprintf(stderr, "round %d: shows %s, %d beeps\n", round, qPrintable(window.shown()),
-                    window.beeps - beepsBefore);
+            fprintf(stderr, "round %d: shows %s, %d beeps\n", round, qPrintable(window_.shown()),
+                    window_.beeps - beepsBefore);
         return ok;
     }
 
-    qint64 clockMinutes() const { return window.clock.now().count() / 60'000; }
+    qint64 clockMinutes() const { return window_.clock.now().count() / 60'000; }
 
 private:
     void start()
     {
-        window.form->btnStart->Click();
-        startedAt = window.clock.now();
+        window_.form->btnStart->Click();
+        startedAt_ = window_.clock.now();
     }
-    Clock::Duration elapsedSinceStart() const { return window.clock.now() - startedAt; }
+    Clock::Duration elapsedSinceStart() const { return window_.clock.now() - startedAt_; }
     void pass(Clock::Duration time)
     {
         for (auto step = 0ms; step < time; step += 50ms) {
-            window.clock.advance(std::min<Clock::Duration>(50ms, time - step));
+            window_.clock.advance(std::min<Clock::Duration>(50ms, time - step));
             QCoreApplication::processEvents();
         }
     }
 
-    WindowFixture window;
-    Clock::Duration startedAt{0};
+    WindowFixture window_;
+    Clock::Duration startedAt_{0};
 };
 
 } // namespace

@@ -64,13 +64,13 @@ private:
     // A shorter pause is part of the sound.
     static constexpr int Pause = Rate / 20;
 
-    pa_simple *stream = nullptr;
-    std::thread reader;
-    std::atomic<bool> flowing = false;
-    std::atomic<bool> stopping = false;
+    pa_simple *stream_ = nullptr;
+    std::thread reader_;
+    std::atomic<bool> flowing_ = false;
+    std::atomic<bool> stopping_ = false;
     // The reader's until it has ended.
-    std::vector<std::int16_t> samples;
-    std::vector<SteadyClock::time_point> arrivals;
+    std::vector<std::int16_t> samples_;
+    std::vector<SteadyClock::time_point> arrivals_;
     QString error_;
 };
 
@@ -83,47 +83,47 @@ Recording::Recording()
                                     .minreq = UINT32_MAX,
                                     .fragsize = Chunk * sizeof(std::int16_t)};
     int code = 0;
-    stream = pa_simple_new(nullptr, "tst_beep", PA_STREAM_RECORD, "rec.monitor", "recording", &spec,
-                           nullptr, &attributes, &code);
-    if (!stream) {
+    stream_ = pa_simple_new(nullptr, "tst_beep", PA_STREAM_RECORD, "rec.monitor", "recording",
+                            &spec, nullptr, &attributes, &code);
+    if (!stream_) {
         error_ = u"no recording: %1"_s.arg(pa_strerror(code));
         return;
     }
-    reader = std::thread(&Recording::record, this);
+    reader_ = std::thread(&Recording::record, this);
 }
 
 void Recording::record()
 {
     std::vector<std::int16_t> chunk(Chunk);
-    while (!stopping) {
+    while (!stopping_) {
         int code = 0;
-        if (pa_simple_read(stream, chunk.data(), chunk.size() * sizeof chunk[0], &code) < 0) {
+        if (pa_simple_read(stream_, chunk.data(), chunk.size() * sizeof chunk[0], &code) < 0) {
             error_ = u"recording failed: %1"_s.arg(pa_strerror(code));
             return;
         }
-        arrivals.push_back(SteadyClock::now());
-        samples.insert(samples.end(), chunk.begin(), chunk.end());
-        flowing = true;
+        arrivals_.push_back(SteadyClock::now());
+        samples_.insert(samples_.end(), chunk.begin(), chunk.end());
+        flowing_ = true;
     }
 }
 
 bool Recording::waitUntilFlowing()
 {
-    return stream && QTest::qWaitFor([this] { return flowing.load(); }, Patience);
+    return stream_ && QTest::qWaitFor([this] { return flowing_.load(); }, Patience);
 }
 
 QList<Sound> Recording::stop()
 {
-    stopping = true;
-    if (reader.joinable())
-        reader.join();
-    if (stream)
-        pa_simple_free(stream);
-    stream = nullptr;
+    stopping_ = true;
+    if (reader_.joinable())
+        reader_.join();
+    if (stream_)
+        pa_simple_free(stream_);
+    stream_ = nullptr;
 
     const auto playedAt = [this](std::size_t sample) {
         const auto early = std::chrono::duration<double>(double(Chunk - sample % Chunk) / Rate);
-        return arrivals[sample / Chunk] - std::chrono::duration_cast<SteadyClock::duration>(early);
+        return arrivals_[sample / Chunk] - std::chrono::duration_cast<SteadyClock::duration>(early);
     };
     // Loud samples less than a pause apart belong to one sound.
     QList<Sound> sounds;
@@ -133,8 +133,8 @@ QList<Sound> Recording::stop()
         sounds.append({playedAt(*first), double(last - *first + 1) / Rate});
         first.reset();
     };
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::abs(samples[i]) <= Quiet)
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        if (std::abs(samples_[i]) <= Quiet)
             continue;
         if (first && i - last > Pause)
             endSound();
