@@ -20,6 +20,7 @@ static int &beforeQtStarts(int &argc, char **argv)
 {
     ChooseDisplay(argc > 0 ? argv[0] : "");
     TuneDisplay();
+    ReadFontConfigurationEarly();
     argc = std::min(argc, 1);
     return argc;
 }

@@ -2,7 +2,41 @@
 
 #include <QFont>
 
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Joined when the fonts are first needed, or at the latest when the program ends.
+struct Reader
+{
+    ~Reader() { wait(); }
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    std::thread thread;
+} reader;
+
+} // namespace
+
+// Fontconfig reads its configuration and the font cache when the first font is
+// looked up, which takes milliseconds while the window waits to be built. Read
+// on another processor while Qt connects to the display, it is ready when the
+// first font is needed. Where no thread can be had, Qt reads it as it always
+// does.
+void ReadFontConfigurationEarly()
+{
+    try {
+        reader.thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) { }
+}
+
 void SubstituteFonts()
 {
+    reader.wait();
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
 }
