@@ -3,10 +3,10 @@
 // What the tests of the window share: the application object, a manual clock
 // and a beep counter, and a window read from its real description.
 
+#include "manualclock.h"
 #include "platform/alignment.h"
 #include "platform/application.h"
 #include "platform/beep.h"
-#include "manualclock.h"
 #include "ufPellory.h"
 
 #include <QStringList>
