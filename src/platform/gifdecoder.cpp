@@ -158,12 +158,13 @@ void Decoder::readFrame()
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
     GifFrame frame{rect, QImage(), disposal_, delay_};
-    if (pixels_ == GifPixels::FirstFrame && !picture_.frames.empty()) {
-        skipRows();
-    } else {
+    const bool isFirst = picture_.frames.empty();
+    if (isFirst == (pixels_ == GifPixels::FirstFrame)) {
         frame.pixels = QImage(rect.size(), QImage::Format_Indexed8);
         check(!frame.pixels.isNull(), "there is not enough memory for a frame");
         readRows(frame, *colours);
+    } else {
+        skipRows();
     }
     picture_.frames.push_back(std::move(frame));
     disposal_ = 0;

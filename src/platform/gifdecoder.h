@@ -11,8 +11,9 @@
 struct GifFrame
 {
     QRect rect;
-    QImage pixels; // colour indices, transparent where the frame leaves what is below; null until
-                   // read
+    // Colour indices, transparent where the frame leaves what is below; null
+    // where they were not read.
+    QImage pixels;
     int disposal = 0;
     int delay = 0; // hundredths of a second
 };
@@ -34,11 +35,11 @@ struct GifLimits
     static constexpr qsizetype MaxInputBytes = 32 * 1024 * 1024;
 };
 
-enum class GifPixels { FirstFrame, AllFrames };
+enum class GifPixels { FirstFrame, LaterFrames };
 
 // Reads a GIF file, checking every frame against the picture and the limits
 // before any of its pixels is read. The pixels are read for the first frame
-// only, or for all; the compressed rows of the others are only walked over,
-// so faults in them show when they are read. Throws EReadError, saying what
-// is wrong, for a file it cannot read.
-GifPicture DecodeGif(const QByteArray &data, GifPixels pixels = GifPixels::AllFrames);
+// only, or for the frames after it; the compressed rows of the others are only
+// walked over, so faults in them show when they are read. Throws EReadError,
+// saying what is wrong, for a file it cannot read.
+GifPicture DecodeGif(const QByteArray &data, GifPixels pixels);

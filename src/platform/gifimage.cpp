@@ -90,7 +90,9 @@ void TGIFImage::readAllFrames()
 {
     if (unreadFrames_.isEmpty())
         return;
-    frames_ = DecodeGif(unreadFrames_, GifPixels::AllFrames).frames;
+    std::vector<GifFrame> frames = DecodeGif(unreadFrames_, GifPixels::LaterFrames).frames;
+    frames.front().pixels = std::move(frames_.front().pixels);
+    frames_ = std::move(frames);
     unreadFrames_.clear();
 }
 
