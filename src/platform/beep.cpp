@@ -71,10 +71,9 @@ Beep describeBeep()
 // libcanberra, and the codecs and sound libraries it brings, are loaded with
 // the first beep, on the player's thread: a program that never beeps never
 // pays for them at start-up.
-class Canberra
+struct Canberra
 {
-public:
-    // Null if the library is not installed.
+    // Opened once; null if the library or one of its functions is missing.
     static const Canberra *load();
 
     decltype(&ca_context_create) contextCreate;
@@ -96,22 +95,25 @@ bool resolve(void *library, const char *name, Function &function)
 
 const Canberra *Canberra::load()
 {
-    void *library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        qWarning("No libcanberra (%s); the display's bell rings instead", ::dlerror());
-        return nullptr;
-    }
     // Kept for the life of the process, as the player's context is.
     static Canberra functions;
-    const bool complete = resolve(library, "ca_context_create", functions.contextCreate)
-            && resolve(library, "ca_context_set_driver", functions.setDriver)
-            && resolve(library, "ca_context_change_props_full", functions.changeProps)
-            && resolve(library, "ca_context_play_full", functions.play)
-            && resolve(library, "ca_context_destroy", functions.contextDestroy)
-            && resolve(library, "ca_proplist_create", functions.proplistCreate)
-            && resolve(library, "ca_proplist_sets", functions.proplistSets)
-            && resolve(library, "ca_proplist_destroy", functions.proplistDestroy);
-    return complete ? &functions : nullptr;
+    static const Canberra *const loaded = []() -> const Canberra * {
+        void *library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            qWarning("No libcanberra (%s); the display's bell rings instead", ::dlerror());
+            return nullptr;
+        }
+        const bool complete = resolve(library, "ca_context_create", functions.contextCreate)
+                && resolve(library, "ca_context_set_driver", functions.setDriver)
+                && resolve(library, "ca_context_change_props_full", functions.changeProps)
+                && resolve(library, "ca_context_play_full", functions.play)
+                && resolve(library, "ca_context_destroy", functions.contextDestroy)
+                && resolve(library, "ca_proplist_create", functions.proplistCreate)
+                && resolve(library, "ca_proplist_sets", functions.proplistSets)
+                && resolve(library, "ca_proplist_destroy", functions.proplistDestroy);
+        return complete ? &functions : nullptr;
+    }();
+    return loaded;
 }
 
 using Proplist = std::unique_ptr<ca_proplist, decltype(&ca_proplist_destroy)>;
@@ -155,8 +157,7 @@ private:
     bool busy_ = false;
     // Once the application is being destroyed, nothing can be handed to it.
     bool applicationGone_ = false;
-    // Only the player's thread uses the library and the context.
-    const Canberra *canberra_ = nullptr;
+    // Only the player's thread uses the context.
     ca_context *context_ = nullptr;
 };
 
@@ -215,22 +216,23 @@ void Player::run()
 // be held by another program.
 bool Player::play(const Beep &beep)
 {
-    if (!canberra_ && !(canberra_ = Canberra::load()))
+    const Canberra *canberra = Canberra::load();
+    if (!canberra)
         return false;
     if (!context_) {
         ca_context *made = nullptr;
-        if (canberra_->contextCreate(&made) != CA_SUCCESS)
+        if (canberra->contextCreate(&made) != CA_SUCCESS)
             return false;
-        const Proplist application = toProplist(*canberra_, beep.application);
-        if (canberra_->setDriver(made, "pulse") != CA_SUCCESS || !application
-            || canberra_->changeProps(made, application.get()) != CA_SUCCESS) {
-            canberra_->contextDestroy(made);
+        const Proplist application = toProplist(*canberra, beep.application);
+        if (canberra->setDriver(made, "pulse") != CA_SUCCESS || !application
+            || canberra->changeProps(made, application.get()) != CA_SUCCESS) {
+            canberra->contextDestroy(made);
             return false;
         }
         context_ = made;
     }
-    const Proplist event = toProplist(*canberra_, beep.event);
-    return event && canberra_->play(context_, 0, event.get(), nullptr, nullptr) == CA_SUCCESS;
+    const Proplist event = toProplist(*canberra, beep.event);
+    return event && canberra->play(context_, 0, event.get(), nullptr, nullptr) == CA_SUCCESS;
 }
 
 } // namespace
