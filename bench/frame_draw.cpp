@@ -3,6 +3,7 @@
 
 #include "manualclock.h"
 #include "platform/gifimage.h"
+#include "platform/qt/canvas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     TGIFImage picture;
-    picture.loadFromData(file.readAll());
+    const QByteArray data = file.readAll();
+    picture.loadFromData(std::string_view(data.constData(), std::size_t(data.size())));
     picture.setAnimate(true);
 
     // The window's surface, as an image of the same format.
@@ -34,7 +36,8 @@ int main(int argc, char *argv[])
         clock.advance(TGIFImage::frameTime(25)); // composes the next frame
         QPainter painter(&surface);
         painter.setClipRect(129, 0, 503, 236);
-        picture.draw(painter, QPoint(129, 0));
+        QtCanvas canvas(painter);
+        picture.draw(canvas, {129, 0});
         painter.end();
         micros.push_back(timer.nsecsElapsed() / 1e3);
     }

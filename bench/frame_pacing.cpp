@@ -7,8 +7,11 @@
 
 #include "platform/application.h"
 #include "platform/beep.h"
+#include "platform/qt/qtbackend.h"
 #include "platform/sysutils.h"
 #include "ufPellory.h"
+
+#include <QApplication>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -29,39 +32,42 @@ double elapsedMs()
 
 // Times every repaint of the window and every socket wake-up: the frame clock
 // is a kernel timer that the event loop watches through a socket notifier.
-class TimedApplication : public TApplication
+// Installed on the application, it sees each such event first, hands it to its
+// receiver itself, and so knows when the receiver is done with it.
+class EventTimer : public QObject
 {
 public:
-    using TApplication::TApplication;
+    EventTimer() { qApp->installEventFilter(this); }
 
     std::vector<double> repaintMicros;
     std::vector<double> wakeMicros;
     double lastWakeEnd = -1; // milliseconds since the click
     bool timing = false;
 
-    bool notify(QObject *receiver, QEvent *event) override
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         if (!timing || (event->type() != QEvent::UpdateRequest && event->type() != QEvent::SockAct))
-            return TApplication::notify(receiver, event);
+            return false;
         QElapsedTimer timer;
         timer.start();
-        const bool result = TApplication::notify(receiver, event);
+        receiver->event(event);
         if (event->type() == QEvent::UpdateRequest) {
             repaintMicros.push_back(timer.nsecsElapsed() / 1e3);
         } else {
             wakeMicros.push_back(timer.nsecsElapsed() / 1e3);
             lastWakeEnd = elapsedMs();
         }
-        return result;
+        return true;
     }
 };
 
 class FrameWatch : public QObject
 {
 public:
-    FrameWatch(TImage *image, const TimedApplication &app) : image_(image), app_(app)
+    FrameWatch(TImage *image, const EventTimer &app) : image_(image), app_(app)
     {
-        image->installEventFilter(this);
+        QtWidget(image->peer())->installEventFilter(this);
     }
 
     std::vector<double> frameChanges; // milliseconds since the click
@@ -84,7 +90,7 @@ protected:
 
 private:
     TImage *image_;
-    const TimedApplication &app_;
+    const EventTimer &app_;
     int lastFrame_ = 0;
 };
 
@@ -100,22 +106,23 @@ double percentile(std::vector<double> values, double p)
 
 int main(int argc, char *argv[])
 {
-    TimedApplication app(argc, argv);
-    app.Initialize();
+    TApplication application(argc, argv);
+    application.Initialize();
+    EventTimer app;
     double beepAt = -1;
     SetBeepSink([&](unsigned) {
         beepAt = elapsedMs();
-        QTimer::singleShot(200, &app, &QCoreApplication::quit);
+        QTimer::singleShot(200, qApp, &QCoreApplication::quit);
     });
-    app.CreateForm(Form9);
+    application.CreateForm(Form9);
     FrameWatch watch(Form9->imgRun, app);
-    QTimer::singleShot(1000, &app, [&] { Form9->cbMan->setChecked(true); });
-    QTimer::singleShot(2000, &app, [&] {
+    QTimer::singleShot(1000, qApp, [&] { Form9->cbMan->setChecked(true); });
+    QTimer::singleShot(2000, qApp, [&] {
         app.timing = true;
         sinceClick.start();
         Form9->btnStart->Click();
     });
-    app.Run();
+    application.Run();
 
     // At zero the picture goes back to its first frame; that is not a frame of the run.
     std::vector<double> changes;

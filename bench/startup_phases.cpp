@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/gifimage.h"
 #include "platform/pngimage.h"
+#include "platform/qt/qtbackend.h"
 #include "ufPellory.h"
 
 #include <QElapsedTimer>
@@ -59,7 +60,7 @@ double decodeMs(const char *resource)
     QElapsedTimer timer;
     timer.start();
     Picture picture;
-    picture.loadFromData(data);
+    picture.loadFromData(std::string_view(data.constData(), std::size_t(data.size())));
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
     application.CreateForm(Form9);
     const double created = realMs();
     FirstPaint watch;
-    Form9->installEventFilter(&watch);
+    QtWidget(Form9->peer())->installEventFilter(&watch);
     application.Run();
 
     std::printf("start-up phases, ms: exec to main %.1f; application object %.1f; Initialize %.1f; "

@@ -3,7 +3,10 @@
 
 #include "platform/application.h"
 #include "platform/beep.h"
+#include "platform/qt/qtbackend.h"
 #include "ufPellory.h"
+
+#include <QApplication>
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -18,7 +21,10 @@ namespace {
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(TLabel *label) : label_(label) { label->installEventFilter(this); }
+    explicit PaintWatch(TLabel *label) : label_(label)
+    {
+        QtWidget(label->peer())->installEventFilter(this);
+    }
 
     QElapsedTimer clock;
     std::vector<std::pair<double, QString>> changes; // milliseconds since the click
@@ -26,9 +32,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        const QString caption = QString::fromStdString(label_->caption());
         if (event->type() == QEvent::Paint && clock.isValid()
-            && (changes.empty() || changes.back().second != label_->caption()))
-            changes.emplace_back(clock.nsecsElapsed() / 1e6, label_->caption());
+            && (changes.empty() || changes.back().second != caption))
+            changes.emplace_back(clock.nsecsElapsed() / 1e6, caption);
         return false;
     }
 
@@ -45,11 +52,11 @@ int main(int argc, char *argv[])
     int beeps = 0;
     SetBeepSink([&](unsigned) {
         ++beeps;
-        QTimer::singleShot(200, &app, &QCoreApplication::quit);
+        QTimer::singleShot(200, qApp, &QCoreApplication::quit);
     });
     app.CreateForm(Form9);
     PaintWatch watch(Form9->txtTime);
-    QTimer::singleShot(500, &app, [&] {
+    QTimer::singleShot(500, qApp, [&] {
         watch.clock.start();
         Form9->btnStart->Click();
     });

@@ -3,6 +3,8 @@
 #include "controls.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -11,15 +13,15 @@ using Align = TControl::TAlign;
 int pauses = 0;
 
 // Among controls of one alignment the one nearest its edge goes first.
-bool placedBefore(Align align, const QRect &a, const QRect &b)
+bool placedBefore(Align align, const Rect &a, const Rect &b)
 {
     switch (align) {
     case TControl::alTop:
-        return a.top() < b.top();
+        return a.top < b.top;
     case TControl::alBottom:
         return a.bottom() > b.bottom();
     case TControl::alLeft:
-        return a.left() < b.left();
+        return a.left < b.left;
     case TControl::alRight:
         return a.right() > b.right();
     default:
@@ -27,61 +29,66 @@ bool placedBefore(Align align, const QRect &a, const QRect &b)
     }
 }
 
-QList<TControl *> controlsAligned(QWidget *parent, Align align)
+std::vector<TControl *> controlsAligned(const TWinControl &parent, Align align)
 {
-    QList<TControl *> found;
-    for (QObject *child : parent->children()) {
-        auto *control = qobject_cast<TControl *>(child);
-        if (control && !control->isHidden() && control->align() == align)
-            found.append(control);
+    std::vector<TControl *> found;
+    for (TControl *control : parent.controls()) {
+        if (control->visible() && control->align() == align)
+            found.push_back(control);
     }
     std::stable_sort(found.begin(), found.end(), [align](TControl *a, TControl *b) {
-        return placedBefore(align, a->geometry(), b->geometry());
+        return placedBefore(align, a->boundsRect(), b->boundsRect());
     });
     return found;
 }
 
-// Where too little is left, a control keeps its own size at the near edge.
-int fit(int available, int own)
+// What is left to place controls in. Wide enough that however many large
+// controls take their share, nothing overflows.
+struct Free
 {
-    return available < 0 ? own : available;
+    long long left, top, right, bottom;
+
+    long long width() const { return right - left; }
+    long long height() const { return bottom - top; }
+};
+
+// Where too little is left, a control keeps its own size at the near edge.
+int fit(long long available, int own)
+{
+    return available < 0 ? own : int(std::min<long long>(available, INT_MAX));
 }
 
-void setBounds(TControl *control, int left, int top, int width, int height)
+int at(long long position)
 {
-    const QSize before = control->size();
-    control->setGeometry(left, top, width, height);
-    // A resized container arranges its own children at once, shown or not.
-    if (control->size() != before)
-        AlignControls(control);
+    return int(std::clamp<long long>(position, INT_MIN, INT_MAX));
 }
 
 // Takes the control's place out of the free rectangle.
-void place(TControl *control, QRect &free)
+void place(TControl *control, Free &free)
 {
     const int width = control->width();
     const int height = control->height();
     switch (control->align()) {
     case TControl::alTop:
-        setBounds(control, free.left(), free.top(), fit(free.width(), width), height);
-        free.setTop(free.top() + height);
+        control->setBounds(at(free.left), at(free.top), fit(free.width(), width), height);
+        free.top += height;
         break;
     case TControl::alBottom:
-        setBounds(control, free.left(), free.bottom() + 1 - height, fit(free.width(), width),
-                  height);
-        free.setBottom(free.bottom() - height);
+        control->setBounds(at(free.left), at(free.bottom - height), fit(free.width(), width),
+                           height);
+        free.bottom -= height;
         break;
     case TControl::alLeft:
-        setBounds(control, free.left(), free.top(), width, fit(free.height(), height));
-        free.setLeft(free.left() + width);
+        control->setBounds(at(free.left), at(free.top), width, fit(free.height(), height));
+        free.left += width;
         break;
     case TControl::alRight:
-        setBounds(control, free.right() + 1 - width, free.top(), width, fit(free.height(), height));
-        free.setRight(free.right() - width);
+        control->setBounds(at(free.right - width), at(free.top), width, fit(free.height(), height));
+        free.right -= width;
         break;
     default:
-        setBounds(control, free.left(), free.top(), fit(free.width(), width),
-                  fit(free.height(), height));
+        control->setBounds(at(free.left), at(free.top), fit(free.width(), width),
+                           fit(free.height(), height));
         break;
     }
 }
@@ -98,14 +105,20 @@ AlignmentPause::~AlignmentPause()
     --pauses;
 }
 
-void AlignControls(QWidget *parent)
+// A control placed here that changes size aligns its own children at once;
+// the request it makes of this parent meanwhile is passed over.
+void AlignControls(TWinControl *parent)
 {
-    if (pauses > 0)
+    static TWinControl *aligning = nullptr;
+    if (pauses > 0 || aligning == parent)
         return;
-    QRect free = parent->rect();
+    TWinControl *const outer = std::exchange(aligning, parent);
+    const Rect client = parent->clientRect();
+    Free free{client.left, client.top, client.right(), client.bottom()};
     for (Align align : {TControl::alTop, TControl::alBottom, TControl::alLeft, TControl::alRight,
                         TControl::alClient}) {
-        for (TControl *control : controlsAligned(parent, align))
+        for (TControl *control : controlsAligned(*parent, align))
             place(control, free);
     }
+    aligning = outer;
 }

@@ -1,32 +1,9 @@
 #include "application.h"
 
-#include "accessibility.h"
-#include "display.h"
-#include "fonts.h"
+#include "events.h"
 #include "forms.h"
-#include "identity.h"
-#include "quitsignals.h"
-#include "sysutils.h"
 
-#include <QFileInfo>
-#include <QMessageBox>
-
-#include <algorithm>
-
-// Runs before Qt starts, which reads its platform from the environment and its
-// options from the command line. The program takes no arguments, so Qt is shown
-// the program's name alone: a stray -reverse or -qwindowtitle changes nothing.
-static int &beforeQtStarts(int &argc, char **argv)
-{
-    ChooseDisplay(argc > 0 ? argv[0] : "");
-    TuneDisplay();
-    ReadFontConfigurationEarly();
-    argc = std::min(argc, 1);
-    return argc;
-}
-
-TApplication::TApplication(int &argc, char **argv) : QApplication(beforeQtStarts(argc, argv), argv)
-{ }
+TApplication::TApplication(int &argc, char **argv) : backend_(StartBackend(argc, argv)) { }
 
 TApplication::~TApplication()
 {
@@ -36,13 +13,8 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    setQuitOnLastWindowClosed(true);
-    SubstituteFonts();
-    PresentToDesktop();
+    backend_->initialize();
     SetHandlerErrorSink([this](const std::exception &error) { showException(error); });
-    InstallAccessibleControls();
-    TuneDisplayConnection();
-    QuitOnSignals(this);
 }
 
 void TApplication::adopt(TForm *form)
@@ -64,44 +36,45 @@ int TApplication::Run()
     if (failed_ || !mainForm_)
         return 1;
     mainForm_->show();
-    return exec();
+    return backend_->run();
 }
 
-QString TApplication::title() const
+std::string TApplication::title() const
 {
-    return ApplicationTitle(applicationFilePath());
+    return ApplicationTitle(backend_->executablePath());
 }
 
 void TApplication::showException(const std::exception &error)
 {
-    const auto *known = dynamic_cast<const Exception *>(&error);
-    const QString message = known ? known->Message() : QString::fromUtf8(error.what());
-    messageBox(title(), ErrorBoxText(message));
+    messageBox(title(), ErrorBoxText(error.what()));
 }
 
-// The box is modal: while it is up the window takes no input, as if disabled,
-// but keeps its look and remembers its focus, which returns to it after OK.
-void TApplication::messageBox(const QString &caption, const QString &text)
+void TApplication::messageBox(const std::string &caption, const std::string &text)
 {
-    QWidget *owner = mainForm_ ? mainForm_ : QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    // Under some window managers (KWin) the window gets the input focus back,
-    // but Qt never sees it become active again: ask for the activation outright.
-    if (owner)
-        owner->activateWindow();
+    backend_->showErrorBox(caption, text, mainForm_ ? mainForm_->peer() : nullptr);
 }
 
-QString ApplicationTitle(const QString &executablePath)
+// Names are lowered letter by letter in ASCII; other characters stay as they are.
+std::string ApplicationTitle(const std::string &executablePath)
 {
-    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
-    return name.left(1) + name.mid(1).toLower();
+    const std::size_t folder = executablePath.find_last_of("/\\");
+    std::string name = executablePath.substr(folder == std::string::npos ? 0 : folder + 1);
+    name = name.substr(0, name.find('.'));
+    // The first character, however many bytes it takes in UTF-8, stays as it is.
+    std::size_t first = name.empty() ? 0 : 1;
+    while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80)
+        ++first;
+    for (std::size_t i = first; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = char(name[i] - 'A' + 'a');
+    }
+    return name;
 }
 
-QString ErrorBoxText(const QString &message)
+// Bytes of a UTF-8 sequence are all above "." , as are the characters they make.
+std::string ErrorBoxText(const std::string &message)
 {
-    if (message.isEmpty() || message.back() <= u'.')
+    if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
         return message;
-    return message + u'.';
+    return message + '.';
 }

@@ -1,23 +1,24 @@
 #pragma once
 
-#include "events.h"
+#include "backend.h"
 
-#include <QApplication>
-
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TForm;
 
-// The program's application object: owns the windows, runs the event loop,
-// and shows in a message box any error that a handler raises.
-class TApplication : public QApplication
+// The program's application object: starts the platform, owns the windows,
+// runs the event loop, and shows in a message box any error that a handler
+// raises.
+class TApplication
 {
-    Q_OBJECT
-
 public:
     TApplication(int &argc, char **argv);
-    ~TApplication() override;
+    virtual ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
 
     void Initialize();
     // Creates a window from its description; the first one becomes the main form.
@@ -35,17 +36,18 @@ public:
     bool MainFormOnTaskBar = false;
     TForm *mainForm() const { return mainForm_; }
     // The caption of error boxes.
-    QString title() const;
+    std::string title() const;
 
     void showException(const std::exception &error);
 
 protected:
     // Shows the error box; tests look at it without a modal loop.
-    virtual void messageBox(const QString &caption, const QString &text);
+    virtual void messageBox(const std::string &caption, const std::string &text);
 
 private:
     void adopt(TForm *form);
 
+    std::unique_ptr<Backend> backend_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm *mainForm_ = nullptr;
     bool failed_ = false;
@@ -53,7 +55,7 @@ private:
 
 // The executable's file name without its folder, cut at its first ".", with
 // every character after the first in lower case.
-QString ApplicationTitle(const QString &executablePath);
+std::string ApplicationTitle(const std::string &executablePath);
 // An error's text as the error box shows it: ending in "." unless it already
 // ends in a character no greater than ".".
-QString ErrorBoxText(const QString &message);
+std::string ErrorBoxText(const std::string &message);

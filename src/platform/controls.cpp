@@ -2,41 +2,91 @@
 
 #include "alignment.h"
 
-#include <QAccessible>
-#include <QCheckBox>
-#include <QPainter>
-#include <QPushButton>
-#include <qdrawutil.h>
-
 #include <algorithm>
-#include <utility>
 
-TControl::TControl(QWidget *parent) : QWidget(parent), font_(new TFont(this))
+namespace {
+
+const EnumNames alignNames = {{"alNone", TControl::alNone},     {"alTop", TControl::alTop},
+                              {"alBottom", TControl::alBottom}, {"alLeft", TControl::alLeft},
+                              {"alRight", TControl::alRight},   {"alClient", TControl::alClient}};
+const EnumNames alignmentNames = {{"taLeftJustify", TLabel::taLeftJustify},
+                                  {"taRightJustify", TLabel::taRightJustify},
+                                  {"taCenter", TLabel::taCenter}};
+const EnumNames layoutNames = {
+        {"tlTop", TLabel::tlTop}, {"tlCenter", TLabel::tlCenter}, {"tlBottom", TLabel::tlBottom}};
+const EnumNames bevelNames = {{"bvNone", TPanel::bvNone},
+                              {"bvLowered", TPanel::bvLowered},
+                              {"bvRaised", TPanel::bvRaised}};
+
+// However a window is scaled, no coordinate goes beyond what the platform can
+// take, and sums of a few of them stay far from overflowing.
+constexpr int MaxCoordinate = (1 << 24) - 1;
+
+int bounded(int value)
 {
-    connect(font_, &TFont::changed, this, &TControl::fontChanged);
+    return std::clamp(value, -MaxCoordinate, MaxCoordinate);
+}
+
+} // namespace
+
+const TClass &TControl::staticClass()
+{
+    static const TClass info(
+            "TControl", &TComponent::staticClass(), {},
+            {IntegerProperty("Left", &TControl::setLeft, Coordinates),
+             IntegerProperty("Top", &TControl::setTop, Coordinates),
+             IntegerProperty("Width", &TControl::setWidth, Extents),
+             IntegerProperty("Height", &TControl::setHeight, Extents),
+             BooleanProperty("Visible", &TControl::setVisible),
+             EnumProperty("Align", &TControl::setAlign, alignNames),
+             EnumProperty("Color", &TControl::setColor, ColorNames, TProperty::Color, ColorNumbers),
+             PartProperty("Font", &TControl::font),
+             StringProperty("AccessibleName", &TControl::setAccessibleName)});
+    return info;
+}
+
+TControl::TControl(TWinControl *parent, PeerKind kind) : TComponent(parent), parent_(parent)
+{
+    peer_ = Backend::current().createPeer(kind, parent ? parent->peer() : nullptr, *this);
+    if (parent_)
+        parent_->controls_.push_back(this);
+    font_.setOnChange([this] { fontChanged(); });
     fontChanged();
+}
+
+TControl::~TControl()
+{
+    if (parent_)
+        std::erase(parent_->controls_, this);
 }
 
 void TControl::setBounds(int left, int top, int width, int height)
 {
-    // Qt keeps a widget within QWIDGETSIZE_MAX; values far beyond it, which a
-    // description may hold, would overflow on the way there.
-    const auto bounded
-            = [](int value) { return std::clamp(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
-    const QRect bounds(bounded(left), bounded(top), bounded(width), bounded(height));
-    if (bounds == geometry())
+    const Rect bounds{bounded(left), bounded(top), bounded(width), bounded(height)};
+    if (bounds == bounds_)
         return;
-    const QSize before = size();
-    setGeometry(bounds);
-    if (size() != before)
-        AlignControls(this);
+    const bool resized = bounds.size() != bounds_.size();
+    bounds_ = bounds;
+    peer_->setBounds(bounds_);
+    if (auto *container = dynamic_cast<TWinControl *>(this); container && resized)
+        AlignControls(container);
     requestAlign();
 }
 
 void TControl::setVisible(bool visible)
 {
-    QWidget::setVisible(visible);
+    visible_ = visible;
+    peer_->setVisible(visible);
     requestAlign();
+}
+
+bool TControl::showing() const
+{
+    for (const TControl *control = this; control; control = control->parent_) {
+        if (!control->visible_)
+            return false;
+    }
+    return true;
 }
 
 void TControl::setAlign(TAlign align)
@@ -48,63 +98,99 @@ void TControl::setAlign(TAlign align)
 void TControl::setColor(TColor color)
 {
     color_ = color;
-    update();
+    invalidate();
+}
+
+void TControl::setAccessibleName(const std::string &name)
+{
+    peer_->setAccessibleName(name);
+}
+
+void TControl::invalidate()
+{
+    invalidate({0, 0, width(), height()});
+}
+
+void TControl::invalidate(const Rect &area)
+{
+    peer_->invalidate(area);
 }
 
 void TControl::requestAlign()
 {
-    if (parentWidget())
-        AlignControls(parentWidget());
+    if (parent_)
+        AlignControls(parent_);
 }
 
 void TControl::fontChanged()
 {
-    setFont(font_->toQFont());
-    QPalette textColours = palette();
-    const QColor text = ColorToQColor(font_->color());
-    textColours.setColor(QPalette::WindowText, text);
-    textColours.setColor(QPalette::ButtonText, text);
-    setPalette(textColours);
+    peer_->setFont(font_.spec(), ColorToRGB(font_.color()));
 }
 
-TWinControl::TWinControl(QWidget *parent) : TControl(parent) { }
-
-bool TWinControl::canFocus() const
+const TClass &TWinControl::staticClass()
 {
-    return isVisible() && isEnabled();
+    static const TClass info("TWinControl", &TControl::staticClass(), {},
+                             {IntegerProperty("TabOrder", &TWinControl::setTabOrder, Extents),
+                              BooleanProperty("TabStop", &TWinControl::setTabStop)});
+    return info;
 }
 
-TGraphicControl::TGraphicControl(QWidget *parent) : TControl(parent)
+TWinControl::TWinControl(TWinControl *parent, PeerKind kind) : TControl(parent, kind) { }
+
+// Its controls go first, while the window they lie in is still there.
+TWinControl::~TWinControl()
 {
-    lower();
+    destroyComponents();
 }
 
-TLabel::TLabel(QWidget *parent) : TGraphicControl(parent) { }
+void TWinControl::setTabStop(bool tabStop)
+{
+    tabStop_ = tabStop;
+    peer()->setTabStop(tabStop);
+}
 
-void TLabel::setCaption(const QString &caption)
+const TClass &TGraphicControl::staticClass()
+{
+    static const TClass info("TGraphicControl", &TControl::staticClass());
+    return info;
+}
+
+TGraphicControl::TGraphicControl(TWinControl *parent, PeerKind kind) : TControl(parent, kind) { }
+
+const TClass &TLabel::staticClass()
+{
+    static const TClass info("TLabel", &TGraphicControl::staticClass(), ControlCreator<TLabel>(),
+                             {StringProperty("Caption", &TLabel::setCaption),
+                              EnumProperty("Alignment", &TLabel::setAlignment, alignmentNames),
+                              EnumProperty("Layout", &TLabel::setLayout, layoutNames),
+                              BooleanProperty("AutoSize", &TLabel::setAutoSize),
+                              BooleanProperty("Transparent", &TLabel::setTransparent)});
+    return info;
+}
+
+TLabel::TLabel(TWinControl *parent) : TGraphicControl(parent, PeerKind::StaticText) { }
+
+void TLabel::setCaption(const std::string &caption)
 {
     if (caption == caption_)
         return;
-    const QString old = std::exchange(caption_, caption);
+    caption_ = caption;
     adjustBounds();
-    update();
-    // Screen readers follow the caption both as the label's name and as its text.
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-    QAccessibleTextUpdateEvent changed(this, 0, old, caption);
-    QAccessible::updateAccessibility(&changed);
+    invalidate();
+    // Screen readers follow the text on the platform's side.
+    peer()->setText(caption_);
 }
 
 void TLabel::setAlignment(TAlignment alignment)
 {
     alignment_ = alignment;
-    update();
+    invalidate();
 }
 
 void TLabel::setLayout(TTextLayout layout)
 {
     layout_ = layout;
-    update();
+    invalidate();
 }
 
 void TLabel::setAutoSize(bool autoSize)
@@ -116,12 +202,12 @@ void TLabel::setAutoSize(bool autoSize)
 void TLabel::setTransparent(bool transparent)
 {
     transparent_ = transparent;
-    update();
+    invalidate();
 }
 
 void TLabel::fontChanged()
 {
-    TControl::fontChanged();
+    TGraphicControl::fontChanged();
     adjustBounds();
 }
 
@@ -130,158 +216,176 @@ void TLabel::adjustBounds()
 {
     if (!autoSize_)
         return;
-    const QFontMetrics metrics(font());
-    setBounds(x(), y(), metrics.horizontalAdvance(caption_), metrics.height());
+    const TextExtent text = Backend::current().measureText(font()->spec(), caption_);
+    setBounds(left(), top(), text.width, text.height);
 }
 
 // One line, placed by integer division like the rest of the layout, so an odd
 // leftover pixel goes below and right; wider text is cut at both sides.
-QPoint TLabel::textOrigin() const
+Point TLabel::textOrigin() const
 {
-    const QFontMetrics metrics(font());
-    const int spareWidth = width() - metrics.horizontalAdvance(caption_);
-    const int spareHeight = height() - metrics.height();
-    const int left = alignment_ == taCenter ? spareWidth / 2
-            : alignment_ == taRightJustify  ? spareWidth
-                                            : 0;
-    const int top = layout_ == tlCenter ? spareHeight / 2 : layout_ == tlBottom ? spareHeight : 0;
-    return {left, top + metrics.ascent()};
+    const TextExtent text = Backend::current().measureText(font()->spec(), caption_);
+    const int spareWidth = width() - text.width;
+    const int spareHeight = height() - text.height;
+    const int x = alignment_ == taCenter   ? spareWidth / 2
+            : alignment_ == taRightJustify ? spareWidth
+                                           : 0;
+    const int y = layout_ == tlCenter ? spareHeight / 2 : layout_ == tlBottom ? spareHeight : 0;
+    return {x, y};
 }
 
-void TLabel::paintEvent(QPaintEvent *)
+void TLabel::paint(Canvas &canvas)
 {
-    QPainter painter(this);
     if (!transparent_)
-        painter.fillRect(rect(), ColorToQColor(color()));
-    painter.setPen(ColorToQColor(controlFont()->color()));
-    painter.drawText(textOrigin(), caption_);
+        canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
+    const Point origin = textOrigin();
+    canvas.textOut(origin.x, origin.y, caption_, font()->spec(), ColorToRGB(font()->color()));
 }
 
-TImage::TImage(QWidget *parent) : TGraphicControl(parent), picture_(new TPicture(this))
+const TClass &TImage::staticClass()
 {
-    connect(picture_, &TPicture::changed, this, &TImage::pictureChanged);
+    static const TClass info("TImage", &TGraphicControl::staticClass(), ControlCreator<TImage>(),
+                             {PartProperty("Picture", &TImage::picture),
+                              BooleanProperty("AutoSize", &TImage::setAutoSize),
+                              BooleanProperty("Transparent", &TImage::setTransparent)});
+    return info;
+}
+
+TImage::TImage(TWinControl *parent) : TGraphicControl(parent, PeerKind::Graphic)
+{
+    picture_.setOnChange([this](const Rect &area) { pictureChanged(area); });
 }
 
 void TImage::setAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    pictureChanged();
+    pictureChanged({});
 }
 
 void TImage::setTransparent(bool transparent)
 {
     transparent_ = transparent;
-    if (TGraphic *graphic = picture_->graphic())
+    if (TGraphic *graphic = picture_.graphic())
         graphic->setTransparent(transparent);
-    update();
+    invalidate();
 }
 
-void TImage::pictureChanged(QRect area)
+void TImage::pictureChanged(const Rect &area)
 {
-    if (TGraphic *graphic = picture_->graphic(); graphic && transparent_)
+    TGraphic *graphic = picture_.graphic();
+    if (graphic && transparent_)
         graphic->setTransparent(true);
     // A change within the picture, such as an animation's next frame, keeps its size;
     // sizing again would undo the alignment and lay the window out again each time.
-    if (autoSize_ && picture_->graphic() && area.isEmpty()) {
-        const QSize size = picture_->graphic()->size();
-        setBounds(x(), y(), size.width(), size.height());
-    }
+    if (autoSize_ && graphic && area.isEmpty())
+        setBounds(left(), top(), graphic->size().width, graphic->size().height);
     // Repainting only what changed keeps each frame of an animation cheap to send
     // to the display.
     if (area.isEmpty())
-        update();
+        invalidate();
     else
-        update(area);
+        invalidate(area);
 }
 
 // Drawn at natural size from the top-left corner; the parent clips it.
-void TImage::paintEvent(QPaintEvent *)
+void TImage::paint(Canvas &canvas)
 {
-    if (TGraphic *graphic = picture_->graphic()) {
-        QPainter painter(this);
-        graphic->draw(painter, QPoint(0, 0));
-    }
+    if (TGraphic *graphic = picture_.graphic())
+        graphic->draw(canvas, {0, 0});
 }
 
-TPanel::TPanel(QWidget *parent) : TWinControl(parent) { }
+const TClass &TPanel::staticClass()
+{
+    static const TClass info("TPanel", &TWinControl::staticClass(), ControlCreator<TPanel>(),
+                             {EnumProperty("BevelOuter", &TPanel::setBevelOuter, bevelNames),
+                              BooleanProperty("ParentBackground", &TPanel::setParentBackground)});
+    return info;
+}
+
+TPanel::TPanel(TWinControl *parent) : TWinControl(parent, PeerKind::Container) { }
 
 void TPanel::setBevelOuter(TBevelCut bevel)
 {
     bevelOuter_ = bevel;
-    update();
+    invalidate();
 }
 
 void TPanel::setParentBackground(bool parentBackground)
 {
     parentBackground_ = parentBackground;
-    update();
+    invalidate();
 }
 
-// With parent background the panel paints nothing of its own, and its parent's shows through.
-void TPanel::paintEvent(QPaintEvent *)
+// With parent background the panel paints nothing of its own, and its parent's
+// shows through. A bevel is a one-pixel edge, lit from the top left when raised.
+void TPanel::paint(Canvas &canvas)
 {
-    QPainter painter(this);
     if (!parentBackground_)
-        painter.fillRect(rect(), ColorToQColor(color()));
-    if (bevelOuter_ != bvNone)
-        qDrawShadeRect(&painter, rect(), palette(), bevelOuter_ == bvLowered);
+        canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
+    if (bevelOuter_ == bvNone)
+        return;
+    Backend &platform = Backend::current();
+    const Rgb light = platform.systemColor(SystemColor::ButtonHighlight);
+    const Rgb dark = platform.systemColor(SystemColor::ButtonShadow);
+    const Rgb topLeft = bevelOuter_ == bvRaised ? light : dark;
+    const Rgb bottomRight = bevelOuter_ == bvRaised ? dark : light;
+    canvas.fillRect({0, 0, width(), 1}, topLeft);
+    canvas.fillRect({0, 0, 1, height()}, topLeft);
+    canvas.fillRect({0, height() - 1, width(), 1}, bottomRight);
+    canvas.fillRect({width() - 1, 0, 1, height()}, bottomRight);
 }
 
-TButtonControl::TButtonControl(QWidget *parent, QAbstractButton *native)
-    : TWinControl(parent), native_(native)
+const TClass &TButtonControl::staticClass()
 {
-    native_->setParent(this);
-    setFocusProxy(native_);
+    static const TClass info("TButtonControl", &TWinControl::staticClass(), {},
+                             {StringProperty("Caption", &TButtonControl::setCaption),
+                              EventProperty("OnClick", &TButtonControl::setOnClick)});
+    return info;
+}
+
+TButtonControl::TButtonControl(TWinControl *parent, PeerKind kind) : TWinControl(parent, kind)
+{
     setTabStop(true);
 }
 
-QString TButtonControl::caption() const
+void TButtonControl::setCaption(const std::string &caption)
 {
-    return native_->text();
+    caption_ = caption;
+    peer()->setText(caption);
 }
 
-void TButtonControl::setCaption(const QString &caption)
-{
-    native_->setText(caption);
-}
-
-void TButtonControl::setTabStop(bool tabStop)
-{
-    TWinControl::setTabStop(tabStop);
-    native_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-void TButtonControl::resizeEvent(QResizeEvent *)
-{
-    native_->setGeometry(rect());
-}
-
-void TButtonControl::click()
+void TButtonControl::clicked()
 {
     Dispatch(onClick_, this);
 }
 
-TButton::TButton(QWidget *parent) : TButtonControl(parent, new QPushButton)
+const TClass &TButton::staticClass()
 {
-    connect(nativeButton(), &QAbstractButton::clicked, this, &TButton::click);
+    static const TClass info("TButton", &TButtonControl::staticClass(), ControlCreator<TButton>());
+    return info;
 }
+
+TButton::TButton(TWinControl *parent) : TButtonControl(parent, PeerKind::PushButton) { }
 
 void TButton::Click()
 {
-    nativeButton()->click();
+    peer()->click();
 }
 
-TCheckBox::TCheckBox(QWidget *parent) : TButtonControl(parent, new QCheckBox)
+const TClass &TCheckBox::staticClass()
 {
-    connect(nativeButton(), &QAbstractButton::toggled, this, &TCheckBox::click);
+    static const TClass info("TCheckBox", &TButtonControl::staticClass(),
+                             ControlCreator<TCheckBox>(),
+                             {BooleanProperty("Checked", &TCheckBox::setChecked)});
+    return info;
 }
 
-bool TCheckBox::isChecked() const
-{
-    return nativeButton()->isChecked();
-}
+TCheckBox::TCheckBox(TWinControl *parent) : TButtonControl(parent, PeerKind::CheckBox) { }
 
 void TCheckBox::setChecked(bool checked)
 {
-    nativeButton()->setChecked(checked);
+    if (checked == isChecked())
+        return;
+    peer()->setChecked(checked);
+    clicked();
 }

@@ -1,77 +1,106 @@
 #pragma once
 
+#include "backend.h"
+#include "classes.h"
 #include "events.h"
 #include "graphics.h"
 
-#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
 
-class QAbstractButton;
+class TWinControl;
 
-// The base of every control: bounds, visibility, alignment, colour and font.
-// Showing, hiding or resizing a control makes its parent re-arrange its children.
-class TControl : public QWidget
+// The base of every control: bounds, visibility, alignment, colour and font,
+// and its peer on the platform. Showing, hiding or resizing a control makes its
+// parent re-arrange its children.
+class TControl : public TComponent, protected PeerEvents
 {
-    Q_OBJECT
-    Q_PROPERTY(int Left READ x WRITE setLeft)
-    Q_PROPERTY(int Top READ y WRITE setTop)
-    Q_PROPERTY(int Width READ width WRITE setWidth)
-    Q_PROPERTY(int Height READ height WRITE setHeight)
-    Q_PROPERTY(bool Visible READ isVisibleFlag WRITE setVisible)
-    Q_PROPERTY(TAlign Align READ align WRITE setAlign)
-    Q_PROPERTY(Graphics::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(TFont *Font READ controlFont CONSTANT)
-    Q_PROPERTY(QString AccessibleName READ accessibleName WRITE setAccessibleName)
+    PUBLISHED_CLASS(TControl)
 
 public:
     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-    Q_ENUM(TAlign)
 
-    explicit TControl(QWidget *parent);
+    ~TControl() override;
 
+    TWinControl *parent() const { return parent_; }
+    // The control's counterpart on the platform.
+    Peer *peer() const { return peer_.get(); }
+
+    const Rect &boundsRect() const { return bounds_; }
+    int left() const { return bounds_.left; }
+    int top() const { return bounds_.top; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
     void setBounds(int left, int top, int width, int height);
-    void setLeft(int left) { setBounds(left, y(), width(), height()); }
-    void setTop(int top) { setBounds(x(), top, width(), height()); }
-    void setWidth(int width) { setBounds(x(), y(), width, height()); }
-    void setHeight(int height) { setBounds(x(), y(), width(), height); }
+    void setLeft(int left) { setBounds(left, top(), width(), height()); }
+    void setTop(int top) { setBounds(left(), top, width(), height()); }
+    void setWidth(int width) { setBounds(left(), top(), width, height()); }
+    void setHeight(int height) { setBounds(left(), top(), width(), height); }
 
-    // The control's own flag, not whether it is on screen right now.
-    bool isVisibleFlag() const { return !isHidden(); }
-    void setVisible(bool visible) override;
+    // The control's own flag, not whether it is on the screen right now.
+    bool visible() const { return visible_; }
+    virtual void setVisible(bool visible);
+    // Visible, and so is every control it lies in.
+    bool showing() const;
 
     TAlign align() const { return align_; }
     void setAlign(TAlign align);
     TColor color() const { return color_; }
     void setColor(TColor color);
-    TFont *controlFont() const { return font_; }
+    TFont *font() { return &font_; }
+    const TFont *font() const { return &font_; }
+    void setAccessibleName(const std::string &name);
+
+    // Has the control, or an area of it, painted again soon.
+    void invalidate();
+    void invalidate(const Rect &area);
 
 protected:
+    // A control inside parent, or a window when parent is null.
+    TControl(TWinControl *parent, PeerKind kind);
     void requestAlign();
     virtual void fontChanged();
 
 private:
+    TWinControl *parent_;
+    std::unique_ptr<Peer> peer_;
+    Rect bounds_;
+    bool visible_ = true;
     TAlign align_ = alNone;
-    TColor color_ = Graphics::clBtnFace;
-    TFont *font_;
+    TColor color_ = clBtnFace;
+    TFont font_;
 };
 
-// A control with a window of its own: it can take the focus, and it always
-// lies above the graphic controls that share its parent.
+// A control with a window of its own: it holds other controls, can take the
+// focus, and always lies above the graphic controls that share its parent.
 class TWinControl : public TControl
 {
-    Q_OBJECT
-    Q_PROPERTY(int TabOrder READ tabOrder WRITE setTabOrder)
-    Q_PROPERTY(bool TabStop READ tabStop WRITE setTabStop)
+    PUBLISHED_CLASS(TWinControl)
 
 public:
-    explicit TWinControl(QWidget *parent);
+    ~TWinControl() override;
+
+    // The controls inside it, in the order they were made.
+    const std::vector<TControl *> &controls() const { return controls_; }
+    // Where its children are aligned, in its own coordinates.
+    virtual Rect clientRect() const { return {0, 0, width(), height()}; }
 
     int tabOrder() const { return tabOrder_; }
     void setTabOrder(int order) { tabOrder_ = order; }
     bool tabStop() const { return tabStop_; }
-    virtual void setTabStop(bool tabStop) { tabStop_ = tabStop; }
-    bool canFocus() const;
+    void setTabStop(bool tabStop);
+    bool canFocus() const { return showing(); }
+    bool focused() const { return peer()->hasFocus(); }
+    void setFocus() { peer()->setFocus(); }
+
+protected:
+    TWinControl(TWinControl *parent, PeerKind kind);
 
 private:
+    friend class TControl;
+
+    std::vector<TControl *> controls_;
     int tabOrder_ = 0;
     bool tabStop_ = false;
 };
@@ -79,31 +108,24 @@ private:
 // A control that draws on its parent's surface and never takes the focus.
 class TGraphicControl : public TControl
 {
-    Q_OBJECT
+    PUBLISHED_CLASS(TGraphicControl)
 
-public:
-    explicit TGraphicControl(QWidget *parent);
+protected:
+    TGraphicControl(TWinControl *parent, PeerKind kind);
 };
 
 class TLabel : public TGraphicControl
 {
-    Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(TAlignment Alignment READ alignment WRITE setAlignment)
-    Q_PROPERTY(TTextLayout Layout READ layout WRITE setLayout)
-    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
+    PUBLISHED_CLASS(TLabel)
 
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-    Q_ENUM(TAlignment)
     enum TTextLayout { tlTop, tlCenter, tlBottom };
-    Q_ENUM(TTextLayout)
 
-    Q_INVOKABLE explicit TLabel(QWidget *parent);
+    explicit TLabel(TWinControl *parent);
 
-    QString caption() const { return caption_; }
-    void setCaption(const QString &caption);
+    const std::string &caption() const { return caption_; }
+    void setCaption(const std::string &caption);
     TAlignment alignment() const { return alignment_; }
     void setAlignment(TAlignment alignment);
     TTextLayout layout() const { return layout_; }
@@ -114,14 +136,14 @@ public:
     void setTransparent(bool transparent);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paint(Canvas &canvas) override;
     void fontChanged() override;
 
 private:
     void adjustBounds();
-    QPoint textOrigin() const;
+    Point textOrigin() const;
 
-    QString caption_;
+    std::string caption_;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     bool autoSize_ = true;
@@ -130,42 +152,36 @@ private:
 
 class TImage : public TGraphicControl
 {
-    Q_OBJECT
-    Q_PROPERTY(TPicture *Picture READ picture CONSTANT)
-    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
+    PUBLISHED_CLASS(TImage)
 
 public:
-    Q_INVOKABLE explicit TImage(QWidget *parent);
+    explicit TImage(TWinControl *parent);
 
-    TPicture *picture() const { return picture_; }
+    TPicture *picture() { return &picture_; }
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
     bool transparent() const { return transparent_; }
     void setTransparent(bool transparent);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paint(Canvas &canvas) override;
 
 private:
-    void pictureChanged(QRect area = QRect());
+    void pictureChanged(const Rect &area);
 
-    TPicture *picture_;
+    TPicture picture_;
     bool autoSize_ = false;
     bool transparent_ = false;
 };
 
 class TPanel : public TWinControl
 {
-    Q_OBJECT
-    Q_PROPERTY(TBevelCut BevelOuter READ bevelOuter WRITE setBevelOuter)
-    Q_PROPERTY(bool ParentBackground READ parentBackground WRITE setParentBackground)
+    PUBLISHED_CLASS(TPanel)
 
 public:
     enum TBevelCut { bvNone, bvLowered, bvRaised };
-    Q_ENUM(TBevelCut)
 
-    Q_INVOKABLE explicit TPanel(QWidget *parent);
+    explicit TPanel(TWinControl *parent);
 
     TBevelCut bevelOuter() const { return bevelOuter_; }
     void setBevelOuter(TBevelCut bevel);
@@ -173,59 +189,62 @@ public:
     void setParentBackground(bool parentBackground);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paint(Canvas &canvas) override;
 
 private:
     TBevelCut bevelOuter_ = bvRaised;
     bool parentBackground_ = true;
 };
 
-// A native button of the system's style, filling the control.
+// The platform's own button, filling the control.
 class TButtonControl : public TWinControl
 {
-    Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(TNotifyEvent OnClick READ onClick WRITE setOnClick)
+    PUBLISHED_CLASS(TButtonControl)
 
 public:
-    QString caption() const;
-    void setCaption(const QString &caption);
-    TNotifyEvent onClick() const { return onClick_; }
+    const std::string &caption() const { return caption_; }
+    void setCaption(const std::string &caption);
+    const TNotifyEvent &onClick() const { return onClick_; }
     void setOnClick(const TNotifyEvent &handler) { onClick_ = handler; }
-    void setTabStop(bool tabStop) override;
-
-    QAbstractButton *nativeButton() const { return native_; }
 
 protected:
-    TButtonControl(QWidget *parent, QAbstractButton *native);
-    void resizeEvent(QResizeEvent *event) override;
-    void click();
+    TButtonControl(TWinControl *parent, PeerKind kind);
+    // The platform says the button was pressed: the click event is dispatched.
+    void clicked() override;
 
 private:
-    QAbstractButton *native_;
+    std::string caption_;
     TNotifyEvent onClick_;
 };
 
 class TButton : public TButtonControl
 {
-    Q_OBJECT
+    PUBLISHED_CLASS(TButton)
 
 public:
-    Q_INVOKABLE explicit TButton(QWidget *parent);
+    explicit TButton(TWinControl *parent);
 
-    // What Enter and Space do on a focused button.
+    // Presses the button as the user would: what Enter and Space do on a focused button.
     void Click();
 };
 
 // Two states only; its click event fires whenever the state changes.
 class TCheckBox : public TButtonControl
 {
-    Q_OBJECT
-    Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
+    PUBLISHED_CLASS(TCheckBox)
 
 public:
-    Q_INVOKABLE explicit TCheckBox(QWidget *parent);
+    explicit TCheckBox(TWinControl *parent);
 
-    bool isChecked() const;
+    bool isChecked() const { return peer()->isChecked(); }
     void setChecked(bool checked);
 };
+
+// Makes a control of class T inside parent, which must be a TWinControl.
+template<class T>
+TClass::Creator ControlCreator()
+{
+    return [](TComponent *parent) -> TObject * {
+        return new T(static_cast<TWinControl *>(parent));
+    };
+}

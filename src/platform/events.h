@@ -1,36 +1,28 @@
 #pragma once
 
-#include <QMetaMethod>
-#include <QObject>
-#include <QPointer>
-
 #include <exception>
 #include <functional>
 
-using TObject = QObject;
+class TObject;
 
 // An event property's value: a handler of the form, bound by its name when
-// the form description is read. Handlers take the control that raised the event.
+// the form description is read. Handlers take the object that raised the event.
 class TNotifyEvent
 {
 public:
     TNotifyEvent() = default;
-    TNotifyEvent(QObject *receiver, const QMetaMethod &handler)
-        : receiver_(receiver), handler_(handler)
+    template<class Receiver>
+    TNotifyEvent(Receiver *receiver, void (Receiver::*handler)(TObject *))
+        : call_([receiver, handler](TObject *sender) { (receiver->*handler)(sender); })
     { }
 
-    explicit operator bool() const { return !receiver_.isNull(); }
+    explicit operator bool() const { return bool(call_); }
     // Errors raised by the handler reach the caller; Dispatch hands them on.
-    void operator()(TObject *sender) const
-    {
-        handler_.invoke(receiver_.data(), Qt::DirectConnection, Q_ARG(TObject *, sender));
-    }
+    void operator()(TObject *sender) const { call_(sender); }
 
 private:
-    QPointer<QObject> receiver_;
-    QMetaMethod handler_;
+    std::function<void(TObject *)> call_;
 };
-Q_DECLARE_METATYPE(TNotifyEvent)
 
 // Where errors raised by handlers go: the application object installs the
 // error box here. With no sink installed they reach the caller of Dispatch.

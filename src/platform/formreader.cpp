@@ -1,77 +1,89 @@
 #include "formreader.h"
 
-#include "controls.h"
+#include "forms.h"
 #include "gifimage.h"
 #include "pngimage.h"
 #include "sysutils.h"
 #include "timer.h"
 
-#include <QFile>
-#include <QMetaEnum>
-#include <QMetaProperty>
+#include <charconv>
 
 namespace {
 
 // The classes a form description may name.
-const QMetaObject *findClass(const QString &name)
+const TClass *findClass(std::string_view name)
 {
-    static const QMetaObject *const classes[] = {
-            &TButton::staticMetaObject,   &TCheckBox::staticMetaObject, &TImage::staticMetaObject,
-            &TLabel::staticMetaObject,    &TPanel::staticMetaObject,    &TTimer::staticMetaObject,
-            &TGIFImage::staticMetaObject, &TPngImage::staticMetaObject,
+    static const TClass *const classes[] = {
+            &TButton::staticClass(),   &TCheckBox::staticClass(), &TImage::staticClass(),
+            &TLabel::staticClass(),    &TPanel::staticClass(),    &TTimer::staticClass(),
+            &TGIFImage::staticClass(), &TPngImage::staticClass(),
     };
-    for (const QMetaObject *meta : classes) {
-        if (name == QLatin1String(meta->className()))
-            return meta;
+    for (const TClass *info : classes) {
+        if (info->name() == name)
+            return info;
     }
     return nullptr;
 }
 
-QString className(const QObject *object)
+bool isLetter(char c)
 {
-    return QString::fromLatin1(object->metaObject()->className());
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool isIdentifierChar(QChar c)
+bool isDigit(char c)
 {
-    return c.isLetterOrNumber() || c == u'_';
+    return c >= '0' && c <= '9';
+}
+
+// The whole character that starts at text[i], for a message: one byte, or the
+// bytes of a UTF-8 sequence.
+std::string_view characterAt(std::string_view text, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.substr(i, length);
+}
+
+std::string str(std::string_view text)
+{
+    return std::string(text);
 }
 
 } // namespace
 
-FormReader::FormReader(const QString &text)
+FormReader::FormReader(std::string_view text)
 {
     tokenize(text);
 }
 
-void FormReader::tokenize(const QString &text)
+void FormReader::tokenize(std::string_view text)
 {
     int line = 1;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        const qsizetype start = i;
-        if (c == u'\n') {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t start = i;
+        if (c == '\n') {
             ++line;
             ++i;
-        } else if (c.isSpace()) {
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++i;
-        } else if (c.isLetter() || c == u'_') {
-            while (i < text.size() && isIdentifierChar(text[i]))
+        } else if (isLetter(c)) {
+            while (i < text.size() && (isLetter(text[i]) || isDigit(text[i])))
                 ++i;
-            tokens_.append({Token::Identifier, text.mid(start, i - start), line});
-        } else if (c.isDigit() || (c == u'-' && i + 1 < text.size() && text[i + 1].isDigit())) {
+            tokens_.push_back({Token::Identifier, str(text.substr(start, i - start)), line});
+        } else if (isDigit(c) || (c == '-' && i + 1 < text.size() && isDigit(text[i + 1]))) {
             ++i;
-            while (i < text.size() && text[i].isDigit())
+            while (i < text.size() && isDigit(text[i]))
                 ++i;
-            tokens_.append({Token::Number, text.mid(start, i - start), line});
-        } else if (c == u'\'') {
+            tokens_.push_back({Token::Number, str(text.substr(start, i - start)), line});
+        } else if (c == '\'') {
             // A quote inside a string is written twice.
-            QString value;
+            std::string value;
             for (++i;; ++i) {
-                if (i >= text.size() || text[i] == u'\n')
-                    fail(line, QStringLiteral("unterminated string"));
-                if (text[i] == u'\'') {
-                    if (i + 1 < text.size() && text[i + 1] == u'\'')
+                if (i >= text.size() || text[i] == '\n')
+                    fail(line, "unterminated string");
+                if (text[i] == '\'') {
+                    if (i + 1 < text.size() && text[i + 1] == '\'')
                         ++i;
                     else
                         break;
@@ -79,15 +91,15 @@ void FormReader::tokenize(const QString &text)
                 value += text[i];
             }
             ++i;
-            tokens_.append({Token::String, value, line});
-        } else if (QStringLiteral(":=[],().").contains(c)) {
+            tokens_.push_back({Token::String, value, line});
+        } else if (std::string_view(":=[],().").find(c) != std::string_view::npos) {
             ++i;
-            tokens_.append({Token::Symbol, QString(c), line});
+            tokens_.push_back({Token::Symbol, std::string(1, c), line});
         } else {
-            fail(line, QStringLiteral("unexpected character '%1'").arg(c));
+            fail(line, "unexpected character '" + str(characterAt(text, i)) + "'");
         }
     }
-    tokens_.append({Token::End, QString(), line});
+    tokens_.push_back({Token::End, {}, line});
 }
 
 const FormReader::Token &FormReader::next()
@@ -98,223 +110,251 @@ const FormReader::Token &FormReader::next()
     return token;
 }
 
-const FormReader::Token &FormReader::expect(Token::Kind kind, const QString &what)
+const FormReader::Token &FormReader::expect(Token::Kind kind, const char *what)
 {
     if (peek().kind != kind)
-        fail(QStringLiteral("%1 expected").arg(what));
+        fail(std::string(what) + " expected");
     return next();
 }
 
-void FormReader::expectSymbol(QChar symbol)
+void FormReader::expectSymbol(char symbol)
 {
-    if (peek().kind != Token::Symbol || peek().text != symbol)
-        fail(QStringLiteral("'%1' expected").arg(symbol));
+    if (!atSymbol(symbol))
+        fail(std::string("'") + symbol + "' expected");
     next();
 }
 
-bool FormReader::atWord(const char *word) const
+bool FormReader::atWord(std::string_view word) const
 {
-    return peek().kind == Token::Identifier && peek().text == QLatin1String(word);
+    return peek().kind == Token::Identifier && peek().text == word;
 }
 
-void FormReader::fail(const QString &message) const
+bool FormReader::atSymbol(char symbol) const
+{
+    return peek().kind == Token::Symbol && peek().text[0] == symbol;
+}
+
+void FormReader::fail(const std::string &message) const
 {
     fail(peek().line, message);
 }
 
-void FormReader::fail(int line, const QString &message) const
+void FormReader::fail(int line, const std::string &message) const
 {
-    throw EReadError(
-            QStringLiteral("Error in the form description, line %1: %2").arg(line).arg(message));
+    throw EReadError("Error in the form description, line " + std::to_string(line) + ": "
+                     + message);
 }
 
-void FormReader::read(QObject *root)
+void FormReader::read(TForm &root)
 {
-    root_ = root;
+    root_ = &root;
     if (!atWord("object"))
-        fail(QStringLiteral("'object' expected"));
+        fail("'object' expected");
     next();
-    const QString name = expect(Token::Identifier, QStringLiteral("a name")).text;
-    expectSymbol(u':');
-    const Token &type = expect(Token::Identifier, QStringLiteral("a class name"));
-    if (type.text != className(root))
-        fail(type.line,
-             QStringLiteral("%1 describes a %2, not a %3").arg(name, type.text, className(root)));
-    root->setObjectName(name);
+    const std::string name = expect(Token::Identifier, "a name").text;
+    expectSymbol(':');
+    const Token &type = expect(Token::Identifier, "a class name");
+    if (type.text != root.className())
+        fail(type.line, name + " describes a " + type.text + ", not a " + str(root.className()));
+    root.setName(name);
     readBody(root);
     if (peek().kind != Token::End)
-        fail(QStringLiteral("text after the final 'end'"));
+        fail("text after the final 'end'");
+    if (const auto empty = root.publishedMembers().emptyField())
+        fail("the field " + str(*empty) + " of " + str(root.className())
+             + " has no object in the description");
 }
 
-void FormReader::readBody(QObject *object)
+void FormReader::readBody(TObject &object)
 {
     while (!atWord("end")) {
         if (peek().kind == Token::End)
-            fail(QStringLiteral("'end' expected"));
+            fail("'end' expected");
         if (atWord("object"))
-            readChild(object);
+            readChild(dynamic_cast<TComponent &>(object));
         else
             readProperty(object);
     }
     next();
 }
 
-void FormReader::readChild(QObject *parent)
+void FormReader::readChild(TComponent &parent)
 {
     next();
-    const Token &name = expect(Token::Identifier, QStringLiteral("a name"));
-    expectSymbol(u':');
-    const Token &type = expect(Token::Identifier, QStringLiteral("a class name"));
-    if (root_->findChild<QObject *>(name.text))
-        fail(name.line, QStringLiteral("a component named %1 already exists").arg(name.text));
-    QObject *component = create(type.text, parent, type.line);
-    component->setObjectName(name.text);
-    bindField(name.text, component, name.line);
-    readBody(component);
+    const Token &name = expect(Token::Identifier, "a name");
+    expectSymbol(':');
+    const Token &type = expect(Token::Identifier, "a class name");
+    if (root_->findComponent(name.text))
+        fail(name.line, "a component named " + name.text + " already exists");
+    TComponent *component = create(type.text, parent, type.line);
+    component->setName(name.text);
+    storeField(name, component);
+    readBody(*component);
 }
 
 // Controls live inside their parent control; other components belong to the root.
-QObject *FormReader::create(const QString &className, QObject *parent, int line)
+TComponent *FormReader::create(const std::string &className, TComponent &parent, int line)
 {
-    const QMetaObject *meta = findClass(className);
-    if (!meta || meta->inherits(&TGraphic::staticMetaObject))
-        fail(line, QStringLiteral("unknown class %1").arg(className));
-    if (!meta->inherits(&QWidget::staticMetaObject))
-        return meta->newInstance(Q_ARG(QObject *, root_));
-    auto *container = qobject_cast<QWidget *>(parent);
+    const TClass *info = findClass(className);
+    if (!info || info->inheritsFrom(TGraphic::staticClass()))
+        fail(line, "unknown class " + className);
+    if (!info->inheritsFrom(TControl::staticClass()))
+        return static_cast<TComponent *>(info->create(root_));
+    auto *container = dynamic_cast<TWinControl *>(&parent);
     if (!container)
-        fail(line, QStringLiteral("a %1 needs a control to live in").arg(className));
-    return meta->newInstance(Q_ARG(QWidget *, container));
+        fail(line, "a " + className + " needs a control to live in");
+    return static_cast<TComponent *>(info->create(container));
 }
 
 // The root reaches its components through fields of the same names.
-void FormReader::bindField(const QString &name, QObject *component, int line)
+void FormReader::storeField(const Token &name, TComponent *component)
 {
-    const QMetaObject *rootMeta = root_->metaObject();
-    const int index = rootMeta->indexOfProperty(name.toLatin1().constData());
-    if (index < 0)
+    switch (root_->publishedMembers().storeField(name.text, component)) {
+    case PublishedMembers::Stored::Yes:
         return;
-    const QMetaProperty field = rootMeta->property(index);
-    const QMetaObject *fieldClass = field.metaType().metaObject();
-    if (!(field.metaType().flags() & QMetaType::PointerToQObject)
-        || !component->metaObject()->inherits(fieldClass))
-        fail(line, QStringLiteral("the field %1 cannot hold a %2").arg(name, className(component)));
-    field.write(root_, QVariant(field.metaType(), &component));
+    case PublishedMembers::Stored::NoSuchField:
+        fail(name.line, str(root_->className()) + " has no field " + name.text);
+    case PublishedMembers::Stored::WrongClass:
+        fail(name.line, "the field " + name.text + " cannot hold a " + str(component->className()));
+    }
 }
 
-void FormReader::readProperty(QObject *object)
+void FormReader::readProperty(TObject &object)
 {
     const int line = peek().line;
-    QObject *target = object;
-    QString name = expect(Token::Identifier, QStringLiteral("a property name")).text;
+    TObject *target = &object;
+    std::string name = expect(Token::Identifier, "a property name").text;
     // A dotted name sets a property of a part, such as Font.Height.
-    while (peek().kind == Token::Symbol && peek().text == u'.') {
+    while (atSymbol('.')) {
         next();
-        QObject *part = target->property(name.toLatin1().constData()).value<QObject *>();
-        if (!part)
-            fail(line, QStringLiteral("%1 has no part %2").arg(className(target), name));
-        target = part;
-        name = expect(Token::Identifier, QStringLiteral("a property name")).text;
+        const TProperty *part = target->classType().findProperty(name);
+        if (!part || part->kind != TProperty::Part)
+            fail(line, str(target->className()) + " has no part " + name);
+        target = part->part(*target);
+        name = expect(Token::Identifier, "a property name").text;
     }
-    const int index = target->metaObject()->indexOfProperty(name.toLatin1().constData());
-    if (index < 0)
-        fail(line, QStringLiteral("%1 has no property %2").arg(className(target), name));
-    const QMetaProperty property = target->metaObject()->property(index);
-    expectSymbol(u'=');
-    const QVariant value = readValue(property);
-    if (!property.isWritable() || !property.write(target, value))
-        fail(line, QStringLiteral("cannot set %1").arg(name));
+    const TProperty *property = target->classType().findProperty(name);
+    if (!property)
+        fail(line, str(target->className()) + " has no property " + name);
+    expectSymbol('=');
+    PropertyValue value;
+    readValue(*property, value);
+    property->set(*target, value);
 }
 
-QVariant FormReader::readValue(const QMetaProperty &property)
+void FormReader::readValue(const TProperty &property, PropertyValue &value)
 {
-    if (property.isEnumType())
-        return readEnum(property);
-    const QMetaType type = property.metaType();
-    if (type == QMetaType::fromType<bool>() && (atWord("True") || atWord("False")))
-        return next().text == QLatin1String("True");
-    if (type == QMetaType::fromType<int>() && peek().kind == Token::Number) {
-        const Token &token = next();
-        bool ok = false;
-        const int number = token.text.toInt(&ok);
-        if (!ok)
-            fail(token.line, QStringLiteral("number out of range"));
-        return number;
+    const bool number = peek().kind == Token::Number;
+    switch (property.kind) {
+    case TProperty::Integer:
+        if (!number)
+            break;
+        value.number = readNumber(property);
+        return;
+    case TProperty::Boolean:
+        if (!atWord("True") && !atWord("False"))
+            break;
+        value.number = next().text == "True";
+        return;
+    case TProperty::String:
+        if (peek().kind != Token::String)
+            break;
+        value.text = next().text;
+        return;
+    case TProperty::Color:
+        value.number = number ? readNumber(property) : readEnum(property);
+        return;
+    case TProperty::Enumeration:
+        value.number = readEnum(property);
+        return;
+    case TProperty::Set:
+        value.number = atSymbol('[') ? readSet(property) : readEnum(property);
+        return;
+    case TProperty::Event:
+        readHandler(value);
+        return;
+    case TProperty::Graphic:
+        readGraphic(value);
+        return;
+    case TProperty::Part:
+        break;
     }
-    if (type == QMetaType::fromType<QString>() && peek().kind == Token::String)
-        return next().text;
-    if (type == QMetaType::fromType<TNotifyEvent>())
-        return readHandler();
-    if (type == QMetaType::fromType<TGraphic *>())
-        return readGraphic(property);
-    fail(QStringLiteral("unsuitable value for %1").arg(QLatin1String(property.name())));
+    fail("unsuitable value for " + str(property.name));
 }
 
-// An enumeration takes one of its names, a set takes names in brackets, and a
-// colour also takes a number.
-QVariant FormReader::readEnum(const QMetaProperty &property)
+// A number no property of its kind can take is refused here, so that nothing
+// downstream has to fear the extremes of an int.
+int FormReader::readNumber(const TProperty &property)
 {
-    const QMetaEnum enumeration = property.enumerator();
-    if (enumeration.isFlag() && peek().kind == Token::Symbol && peek().text == u'[') {
-        next();
-        int value = 0;
-        while (!(peek().kind == Token::Symbol && peek().text == u']')) {
-            const Token &key = expect(Token::Identifier, QStringLiteral("a set member"));
-            const int flag = enumeration.keyToValue(key.text.toLatin1().constData());
-            if (flag < 0)
-                fail(key.line, QStringLiteral("unknown set member %1").arg(key.text));
-            value |= flag;
-            if (peek().kind == Token::Symbol && peek().text == u',')
-                next();
-            else if (!(peek().kind == Token::Symbol && peek().text == u']'))
-                fail(QStringLiteral("',' or ']' expected"));
-        }
-        next();
-        return value;
+    const Token &token = next();
+    long long number = 0;
+    const auto [end, error]
+            = std::from_chars(token.text.data(), token.text.data() + token.text.size(), number);
+    if (error != std::errc() || !property.range.contains(number))
+        fail(token.line,
+             "number out of range for " + str(property.name) + ", which takes "
+                     + std::to_string(property.range.min) + " to "
+                     + std::to_string(property.range.max));
+    return int(number);
+}
+
+int FormReader::readEnum(const TProperty &property)
+{
+    const Token &key = expect(Token::Identifier, "a value name");
+    const std::optional<int> value = property.names->valueOf(key.text);
+    if (!value)
+        fail(key.line, "unknown value " + key.text + " for " + str(property.name));
+    return *value;
+}
+
+// A set is its members' names in brackets.
+int FormReader::readSet(const TProperty &property)
+{
+    next();
+    int value = 0;
+    while (!atSymbol(']')) {
+        const Token &key = expect(Token::Identifier, "a set member");
+        const std::optional<int> flag = property.names->valueOf(key.text);
+        if (!flag)
+            fail(key.line, "unknown set member " + key.text);
+        value |= *flag;
+        if (atSymbol(','))
+            next();
+        else if (!atSymbol(']'))
+            fail("',' or ']' expected");
     }
-    if (peek().kind == Token::Number && QLatin1String(enumeration.name()) == "TColor")
-        return next().text.toInt();
-    const Token &key = expect(Token::Identifier, QStringLiteral("a value name"));
-    bool ok = false;
-    const int value = enumeration.keyToValue(key.text.toLatin1().constData(), &ok);
-    if (!ok)
-        fail(key.line, QStringLiteral("unknown value %1 for %2").arg(key.text, property.name()));
+    next();
     return value;
 }
 
-// Handlers are methods of the root that take the sender.
-QVariant FormReader::readHandler()
+// Handlers are the root's published ones.
+void FormReader::readHandler(PropertyValue &value)
 {
-    const Token &name = expect(Token::Identifier, QStringLiteral("a handler name"));
-    const QMetaObject *meta = root_->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.name() == name.text.toLatin1() && method.parameterCount() == 1
-            && method.parameterMetaType(0) == QMetaType::fromType<TObject *>())
-            return QVariant::fromValue(TNotifyEvent(root_, method));
-    }
-    fail(name.line, QStringLiteral("%1 has no handler %2").arg(className(root_), name.text));
+    const Token &name = expect(Token::Identifier, "a handler name");
+    const TNotifyEvent *handler = root_->publishedMembers().findHandler(name.text);
+    if (!handler)
+        fail(name.line, str(root_->className()) + " has no handler " + name.text);
+    value.handler = *handler;
 }
 
 // A picture is written as its class and the embedded file it is read from:
 // TPngImage('picture.png').
-QVariant FormReader::readGraphic(const QMetaProperty &)
+void FormReader::readGraphic(PropertyValue &value)
 {
-    const Token &type = expect(Token::Identifier, QStringLiteral("a picture class"));
-    const QMetaObject *meta = findClass(type.text);
-    if (!meta || !meta->inherits(&TGraphic::staticMetaObject))
-        fail(type.line, QStringLiteral("unknown picture class %1").arg(type.text));
-    expectSymbol(u'(');
-    const Token &file = expect(Token::String, QStringLiteral("a file name"));
-    expectSymbol(u')');
-    QFile data(QStringLiteral(":/res/") + file.text);
-    if (!data.open(QIODevice::ReadOnly))
-        fail(file.line, QStringLiteral("Resource %1 not found").arg(file.text));
-    std::unique_ptr<TGraphic> graphic(qobject_cast<TGraphic *>(meta->newInstance()));
+    const Token &type = expect(Token::Identifier, "a picture class");
+    const TClass *info = findClass(type.text);
+    if (!info || !info->inheritsFrom(TGraphic::staticClass()))
+        fail(type.line, "unknown picture class " + type.text);
+    expectSymbol('(');
+    const Token &file = expect(Token::String, "a file name");
+    expectSymbol(')');
+    const std::optional<std::string> data = Backend::current().resource("res/" + file.text);
+    if (!data)
+        fail(file.line, "Resource " + file.text + " not found");
+    value.graphic.reset(static_cast<TGraphic *>(info->create(nullptr)));
     try {
-        graphic->loadFromData(data.readAll());
+        value.graphic->loadFromData(*data);
     } catch (const Exception &error) {
         fail(file.line, error.Message());
     }
-    return QVariant::fromValue(graphic.release());
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class QMetaProperty;
-class QObject;
-class QVariant;
+class TComponent;
+class TForm;
+class TObject;
+struct PropertyValue;
+struct TProperty;
 
-// Reads a form description into an existing root object:
+// Reads a form description (UTF-8) into an existing window:
 //
 //   object MainForm: TMainForm
 //     Caption = 'Title'
@@ -17,44 +20,48 @@ class QVariant;
 //     end
 //   end
 //
-// Each nested object is created from its class name and stored in the root's
-// field of the same name; event properties name a method of the root.
-// Any fault raises EReadError naming the line.
+// Each nested object is created from its class name and stored in the
+// window's published field of the same name; event properties name one of
+// its published handlers. Every published field must be filled. Any fault
+// raises EReadError naming the line.
 class FormReader
 {
 public:
-    explicit FormReader(const QString &text);
+    explicit FormReader(std::string_view text);
 
-    void read(QObject *root);
+    void read(TForm &root);
 
 private:
     struct Token
     {
         enum Kind { Identifier, Number, String, Symbol, End } kind;
-        QString text;
+        std::string text;
         int line;
     };
 
-    void tokenize(const QString &text);
+    void tokenize(std::string_view text);
     const Token &peek() const { return tokens_[position_]; }
     const Token &next();
-    const Token &expect(Token::Kind kind, const QString &what);
-    void expectSymbol(QChar symbol);
-    bool atWord(const char *word) const;
-    [[noreturn]] void fail(const QString &message) const;
-    [[noreturn]] void fail(int line, const QString &message) const;
+    const Token &expect(Token::Kind kind, const char *what);
+    void expectSymbol(char symbol);
+    bool atWord(std::string_view word) const;
+    bool atSymbol(char symbol) const;
+    [[noreturn]] void fail(const std::string &message) const;
+    [[noreturn]] void fail(int line, const std::string &message) const;
 
-    void readBody(QObject *object);
-    void readChild(QObject *parent);
-    QObject *create(const QString &className, QObject *parent, int line);
-    void bindField(const QString &name, QObject *component, int line);
-    void readProperty(QObject *object);
-    QVariant readValue(const QMetaProperty &property);
-    QVariant readEnum(const QMetaProperty &property);
-    QVariant readHandler();
-    QVariant readGraphic(const QMetaProperty &property);
+    void readBody(TObject &object);
+    void readChild(TComponent &parent);
+    TComponent *create(const std::string &className, TComponent &parent, int line);
+    void storeField(const Token &name, TComponent *component);
+    void readProperty(TObject &object);
+    void readValue(const TProperty &property, PropertyValue &value);
+    int readNumber(const TProperty &property);
+    int readEnum(const TProperty &property);
+    int readSet(const TProperty &property);
+    void readHandler(PropertyValue &value);
+    void readGraphic(PropertyValue &value);
 
-    QList<Token> tokens_;
-    qsizetype position_ = 0;
-    QObject *root_ = nullptr;
+    std::vector<Token> tokens_;
+    std::size_t position_ = 0;
+    TForm *root_ = nullptr;
 };

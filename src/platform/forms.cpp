@@ -1,54 +1,110 @@
 #include "forms.h"
 
 #include "alignment.h"
-#include "controls.h"
 #include "formreader.h"
 #include "navigation.h"
-#include "placement.h"
 #include "sysutils.h"
 
-#include <QFile>
-#include <QKeyEvent>
-#include <QPainter>
-
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
 
+const EnumNames borderStyleNames
+        = {{"bsSizeable", TForm::bsSizeable}, {"bsSingle", TForm::bsSingle}};
+const EnumNames borderIconNames = {{"biSystemMenu", TForm::biSystemMenu},
+                                   {"biMinimize", TForm::biMinimize},
+                                   {"biMaximize", TForm::biMaximize}};
+const EnumNames positionNames
+        = {{"poDesigned", TForm::poDesigned}, {"poDefault", TForm::poDefault}};
+
+// The window that last had the focus come to it from outside the program.
+TForm *activeForm = nullptr;
+
 int muldiv(int value, int numerator, int denominator)
 {
-    return int(qRound64(double(value) * numerator / denominator));
+    const double scaled = std::round(double(value) * numerator / denominator);
+    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+}
+
+// Every control in container, and in the controls inside it.
+template<class Each>
+void forEachControl(TWinControl &container, Each each)
+{
+    for (TControl *control : container.controls()) {
+        each(control);
+        if (auto *inner = dynamic_cast<TWinControl *>(control))
+            forEachControl(*inner, each);
+    }
 }
 
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent), font_(new TFont(this))
+const TClass &TForm::staticClass()
 {
-    connect(font_, &TFont::changed, this, [this] { setFont(font_->toQFont()); });
-    setFont(font_->toQFont());
+    // Pixels per inch and text heights, as screens and fonts have them.
+    constexpr IntRange measures{1, 32767};
+    static const TClass info(
+            "TForm", &TWinControl::staticClass(), {},
+            {StringProperty("Caption", &TForm::setCaption),
+             IntegerProperty("Left", &TForm::setLeft, Coordinates),
+             IntegerProperty("Top", &TForm::setTop, Coordinates),
+             IntegerProperty("ClientWidth", &TForm::setClientWidth, Extents),
+             IntegerProperty("ClientHeight", &TForm::setClientHeight, Extents),
+             EnumProperty("BorderStyle", &TForm::setBorderStyle, borderStyleNames),
+             EnumProperty("BorderIcons", &TForm::setBorderIcons, borderIconNames, TProperty::Set),
+             EnumProperty("Position", &TForm::setPosition, positionNames),
+             IntegerProperty("PixelsPerInch", &TForm::setPixelsPerInch, measures),
+             IntegerProperty("TextHeight", &TForm::setTextHeight, measures),
+             EventProperty("OnActivate", &TForm::setOnActivate)});
+    return info;
+}
+
+TForm::TForm() : TWinControl(nullptr, PeerKind::Window)
+{
+    TControl::setVisible(false);
+}
+
+TForm::~TForm()
+{
+    if (activeForm == this)
+        activeForm = nullptr;
 }
 
 void TForm::readDescription()
 {
-    const QString name = QString::fromLatin1(metaObject()->className());
-    QFile description(QStringLiteral(":/forms/") + name);
-    if (!description.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("Resource %1 not found").arg(name));
+    const std::string name(className());
+    const std::optional<std::string> description = Backend::current().resource("forms/" + name);
+    if (!description)
+        throw EReadError("Resource " + name + " not found");
     {
         AlignmentPause pause;
-        FormReader(QString::fromUtf8(description.readAll())).read(this);
+        FormReader(*description).read(*this);
     }
     loaded();
 }
 
+void TForm::show()
+{
+    setVisible(true);
+}
+
 void TForm::Close()
 {
-    close();
+    peer()->close();
+}
+
+void TForm::setCaption(const std::string &caption)
+{
+    caption_ = caption;
+    peer()->setText(caption);
 }
 
 int TForm::left() const
 {
-    return pendingCorner_ ? pendingCorner_->x() : pos().x();
+    return pendingCorner_ ? pendingCorner_->x : peer()->frameTopLeft().x;
 }
 
 void TForm::setLeft(int left)
@@ -58,7 +114,7 @@ void TForm::setLeft(int left)
 
 int TForm::top() const
 {
-    return pendingCorner_ ? pendingCorner_->y() : pos().y();
+    return pendingCorner_ ? pendingCorner_->y : peer()->frameTopLeft().y;
 }
 
 void TForm::setTop(int top)
@@ -68,39 +124,23 @@ void TForm::setTop(int top)
 
 // On the screen, Left and Top set one after the other, as a handler does, make
 // one move: the window goes straight to its place once the handler is done, not
-// there by way of a half-way point. Qt's idea of the position may lag behind the
-// screen's, so the move is made even where Qt believes the window to be there.
-void TForm::moveFrameTo(QPoint corner)
+// there by way of a half-way point. The platform's idea of the position may lag
+// behind the screen's, so the move is made even where it seems to be there.
+void TForm::moveFrameTo(Point corner)
 {
-    if (!isVisible()) {
-        move(corner);
+    if (!visible()) {
+        peer()->moveFrameTo(corner);
         return;
     }
     if (!pendingCorner_)
-        QMetaObject::invokeMethod(this, &TForm::applyMove, Qt::QueuedConnection);
+        peer()->post([this] { applyMove(); });
     pendingCorner_ = corner;
 }
 
 void TForm::applyMove()
 {
     if (pendingCorner_)
-        MoveFrameTo(this, *std::exchange(pendingCorner_, std::nullopt));
-}
-
-void TForm::setClientWidth(int width)
-{
-    resize(width, height());
-}
-
-void TForm::setClientHeight(int height)
-{
-    resize(width(), height);
-}
-
-void TForm::setColor(TColor color)
-{
-    color_ = color;
-    update();
+        peer()->moveFrameTo(*std::exchange(pendingCorner_, std::nullopt));
 }
 
 void TForm::loaded()
@@ -108,98 +148,86 @@ void TForm::loaded()
     applyFrame();
     scaleToScreen();
     AlignControls(this);
-    for (TWinControl *container : findChildren<TWinControl *>())
-        AlignControls(container);
-    for (QWidget *widget : findChildren<QWidget *>())
-        widget->installEventFilter(this);
+    forEachControl(*this, [](TControl *control) {
+        if (auto *container = dynamic_cast<TWinControl *>(control))
+            AlignControls(container);
+    });
 }
 
 void TForm::applyFrame()
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (borderIcons_ & biSystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (borderIcons_ & biMinimize)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (borderIcons_ & biMaximize)
-        flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
-    if (borderStyle_ == bsSingle)
-        setFixedSize(size());
-    // Left alone, the window manager chooses where a new window goes.
-    if (position_ == poDefault)
-        setAttribute(Qt::WA_Moved, false);
+    FrameStyle style;
+    style.sizeable = borderStyle_ == bsSizeable;
+    style.systemMenu = borderIcons_ & biSystemMenu;
+    style.minimizeButton = borderIcons_ & biMinimize;
+    style.maximizeButton = borderIcons_ & biMaximize;
+    // Left alone, the system chooses where a new window goes.
+    style.placedBySystem = position_ == poDefault;
+    peer()->setFrame(style);
 }
 
 // The description was laid out for a font of textHeight pixels at
 // pixelsPerInch; a screen or font that differs scales the whole window.
 void TForm::scaleToScreen()
 {
-    const int dpi = logicalDpiY();
+    Backend &platform = Backend::current();
+    const int dpi = platform.pixelsPerInch();
     if (dpi != pixelsPerInch_)
-        font_->setHeight(muldiv(font_->height(), dpi, pixelsPerInch_));
-    const int measured = QFontMetrics(font()).height();
+        font()->setHeight(muldiv(font()->height(), dpi, pixelsPerInch_));
+    const int measured = platform.measureText(font()->spec(), "0").height;
     if (measured != textHeight_)
         scaleBy(measured, textHeight_);
 }
 
 void TForm::scaleBy(int numerator, int denominator)
 {
-    for (TControl *control : findChildren<TControl *>()) {
-        const QRect bounds = control->geometry();
-        control->setGeometry(muldiv(bounds.x(), numerator, denominator),
-                             muldiv(bounds.y(), numerator, denominator),
-                             muldiv(bounds.width(), numerator, denominator),
-                             muldiv(bounds.height(), numerator, denominator));
-    }
-    const QSize client(muldiv(width(), numerator, denominator),
-                       muldiv(height(), numerator, denominator));
-    if (borderStyle_ == bsSingle)
-        setFixedSize(client);
-    else
-        resize(client);
+    AlignmentPause pause;
+    forEachControl(*this, [=](TControl *control) {
+        const Rect &bounds = control->boundsRect();
+        control->setBounds(muldiv(bounds.left, numerator, denominator),
+                           muldiv(bounds.top, numerator, denominator),
+                           muldiv(bounds.width, numerator, denominator),
+                           muldiv(bounds.height, numerator, denominator));
+    });
+    setBounds(0, 0, muldiv(width(), numerator, denominator),
+              muldiv(height(), numerator, denominator));
 }
 
 TWinControl *TForm::activeControl() const
 {
-    return FocusedControl(this);
+    return FocusedControl(*this);
 }
 
-bool TForm::event(QEvent *event)
+void TForm::paint(Canvas &canvas)
 {
-    if (event->type() == QEvent::WindowActivate)
-        activated();
-    return QWidget::event(event);
+    canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
 }
 
 // The activation event is for the focus coming to this window from no other
 // window of the program; coming back from another program does not count.
 void TForm::activated()
 {
-    static QPointer<TForm> activeForm;
     if (activeForm == this)
         return;
     activeForm = this;
     if (!activeControl())
-        SelectNext(this, nullptr, true, true);
+        SelectNext(*this, nullptr, true, true);
     Dispatch(onActivate_, this);
 }
 
 // The keys that move the focus or press the focused button work whichever
 // control has the focus.
-bool TForm::eventFilter(QObject *watched, QEvent *event)
+bool TForm::keyPressed(const KeyPress &key)
 {
-    if (event->type() == QEvent::KeyPress && DialogKey(this, *static_cast<QKeyEvent *>(event)))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return DialogKey(*this, key);
 }
 
-void TForm::paintEvent(QPaintEvent *)
+void TForm::closed()
 {
-    QPainter(this).fillRect(rect(), ColorToQColor(color_));
+    TControl::setVisible(false);
 }
 
-void TForm::resizeEvent(QResizeEvent *)
+void TForm::resized(Size client)
 {
-    AlignControls(this);
+    setBounds(0, 0, client.width, client.height);
 }

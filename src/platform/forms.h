@@ -1,57 +1,42 @@
 #pragma once
 
-#include "events.h"
-#include "graphics.h"
-
-#include <QWidget>
+#include "controls.h"
+#include "published.h"
 
 #include <optional>
+#include <string>
 
-class TWinControl;
-
-// A top-level window whose content is read from its form description.
-class TForm : public QWidget
+// A top-level window whose content is read from its form description. Its
+// bounds are its client area; Left and Top place its frame on the screen.
+class TForm : public TWinControl
 {
-    Q_OBJECT
-    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
-    Q_PROPERTY(int Left READ left WRITE setLeft)
-    Q_PROPERTY(int Top READ top WRITE setTop)
-    Q_PROPERTY(int ClientWidth READ width WRITE setClientWidth)
-    Q_PROPERTY(int ClientHeight READ height WRITE setClientHeight)
-    Q_PROPERTY(Graphics::TColor Color READ color WRITE setColor)
-    Q_PROPERTY(TFont *Font READ formFont CONSTANT)
-    Q_PROPERTY(TFormBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
-    Q_PROPERTY(TBorderIcons BorderIcons READ borderIcons WRITE setBorderIcons)
-    Q_PROPERTY(TPosition Position READ position WRITE setPosition)
-    Q_PROPERTY(int PixelsPerInch READ pixelsPerInch WRITE setPixelsPerInch)
-    Q_PROPERTY(int TextHeight READ textHeight WRITE setTextHeight)
-    Q_PROPERTY(TNotifyEvent OnActivate READ onActivate WRITE setOnActivate)
+    PUBLISHED_CLASS(TForm)
 
 public:
     enum TFormBorderStyle { bsSizeable, bsSingle };
-    Q_ENUM(TFormBorderStyle)
     enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-    Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
-    Q_FLAG(TBorderIcons)
+    using TBorderIcons = int; // a set of TBorderIcon
     enum TPosition { poDesigned, poDefault };
-    Q_ENUM(TPosition)
 
-    explicit TForm(QWidget *parent = nullptr);
+    TForm();
+    ~TForm() override;
 
     // Builds the window from the description stored under its class name.
     void readDescription();
+    void show();
     void Close();
 
+    const std::string &caption() const { return caption_; }
+    void setCaption(const std::string &caption);
     // The outer window's top-left corner, in screen coordinates.
     int left() const;
     void setLeft(int left);
     int top() const;
     void setTop(int top);
-    void setClientWidth(int width);
-    void setClientHeight(int height);
-    TColor color() const { return color_; }
-    void setColor(TColor color);
-    TFont *formFont() const { return font_; }
+    int clientWidth() const { return width(); }
+    void setClientWidth(int width) { setBounds(0, 0, width, height()); }
+    int clientHeight() const { return height(); }
+    void setClientHeight(int height) { setBounds(0, 0, width(), height); }
     TFormBorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
     TBorderIcons borderIcons() const { return borderIcons_; }
@@ -62,35 +47,37 @@ public:
     void setPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
     int textHeight() const { return textHeight_; }
     void setTextHeight(int height) { textHeight_ = height; }
-    TNotifyEvent onActivate() const { return onActivate_; }
+    const TNotifyEvent &onActivate() const { return onActivate_; }
     void setOnActivate(const TNotifyEvent &handler) { onActivate_ = handler; }
 
     // The focused control, if any.
     TWinControl *activeControl() const;
 
+    // The fields and handlers its description may name.
+    PublishedMembers &publishedMembers() { return published_; }
+
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void paint(Canvas &canvas) override;
+    void activated() override;
+    bool keyPressed(const KeyPress &key) override;
+    void closed() override;
+    void resized(Size client) override;
 
 private:
     void loaded();
     void applyFrame();
     void scaleToScreen();
     void scaleBy(int numerator, int denominator);
-    void activated();
-    void moveFrameTo(QPoint corner);
+    void moveFrameTo(Point corner);
     void applyMove();
 
-    TColor color_ = Graphics::clBtnFace;
-    TFont *font_;
+    std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
-    TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     TNotifyEvent onActivate_;
-    std::optional<QPoint> pendingCorner_;
+    std::optional<Point> pendingCorner_;
+    PublishedMembers published_;
 };
-Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

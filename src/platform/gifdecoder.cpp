@@ -6,33 +6,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
-[[noreturn]] void fail(const QString &why)
+[[noreturn]] void fail(const std::string &why)
 {
-    throw EReadError(QStringLiteral("Cannot read the GIF picture: ") + why);
+    throw EReadError("Cannot read the GIF picture: " + why);
 }
 
 void check(bool ok, const char *why)
 {
     if (!ok)
-        fail(QString::fromLatin1(why));
+        fail(why);
 }
 
 struct Input
 {
-    const QByteArray &data;
-    qsizetype offset = 0;
+    std::string_view data;
+    std::size_t offset = 0;
 };
 
 int readInput(GifFileType *gif, GifByteType *out, int count)
 {
     auto *input = static_cast<Input *>(gif->UserData);
-    const int available = int(std::min<qsizetype>(count, input->data.size() - input->offset));
-    std::memcpy(out, input->data.constData() + input->offset, size_t(available));
+    const std::size_t available
+            = std::min(std::size_t(std::max(count, 0)), input->data.size() - input->offset);
+    std::memcpy(out, input->data.data() + input->offset, available);
     input->offset += available;
-    return available;
+    return int(available);
 }
 
 struct CloseGif
@@ -49,7 +52,7 @@ struct CloseGif
 class Decoder
 {
 public:
-    Decoder(const QByteArray &data, GifPixels pixels) : input_{data}, pixels_(pixels) { }
+    Decoder(std::string_view data, GifPixels pixels) : input_{data}, pixels_(pixels) { }
 
     GifPicture run();
 
@@ -69,13 +72,13 @@ private:
     int disposal_ = 0;
     int delay_ = 0;
     int transparent_ = -1;
-    qint64 pixelCount_ = 0;
+    long long pixelCount_ = 0;
 };
 
 void Decoder::checkGif(int result)
 {
     if (result != GIF_OK)
-        fail(QString::fromLatin1(GifErrorString(gif_->Error)));
+        fail(GifErrorString(gif_->Error));
 }
 
 GifPicture Decoder::run()
@@ -84,15 +87,15 @@ GifPicture Decoder::run()
     int error = 0;
     gif_.reset(DGifOpen(&input_, readInput, &error));
     if (!gif_)
-        fail(QString::fromLatin1(GifErrorString(error)));
+        fail(GifErrorString(error));
     check(gif_->SWidth > 0 && gif_->SHeight > 0 && gif_->SWidth <= GifLimits::MaxSide
                   && gif_->SHeight <= GifLimits::MaxSide,
           "the picture's size is out of range");
-    picture_.screen = QSize(gif_->SWidth, gif_->SHeight);
+    picture_.screen = {gif_->SWidth, gif_->SHeight};
     if (const ColorMapObject *colours = gif_->SColorMap;
         colours && gif_->SBackGroundColor < colours->ColorCount) {
         const GifColorType c = colours->Colors[gif_->SBackGroundColor];
-        picture_.background = QColor(c.Red, c.Green, c.Blue);
+        picture_.background = {c.Red, c.Green, c.Blue};
     }
     for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
         checkGif(DGifGetRecordType(gif_.get(), &record));
@@ -137,35 +140,33 @@ void Decoder::readLooping()
 
 void Decoder::readFrame()
 {
-    const qsizetype descriptorAt = input_.offset;
+    const std::size_t descriptorAt = input_.offset;
     checkGif(DGifGetImageDesc(gif_.get()));
     const GifImageDesc &desc = gif_->Image;
     check(int(picture_.frames.size()) < GifLimits::MaxFrames, "the picture has too many frames");
     check(desc.Width > 0 && desc.Height > 0, "a frame has no pixels");
     // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
-    pixelCount_ += qint64(desc.Width) * desc.Height;
+    pixelCount_ += (long long)desc.Width * desc.Height;
     check(pixelCount_ <= GifLimits::MaxPixels, "the frames hold too many pixels in all");
-    const QRect rect(desc.Left, desc.Top, desc.Width, desc.Height);
-    check(QRect(QPoint(0, 0), picture_.screen).contains(rect), "a frame lies outside the picture");
+    const Rect rect{desc.Left, desc.Top, desc.Width, desc.Height};
+    check(Rect{0, 0, picture_.screen.width, picture_.screen.height}.contains(rect),
+          "a frame lies outside the picture");
     check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
     const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
     check(colours, "a frame has no colour table");
     check(transparent_ < colours->ColorCount, "the transparent colour is not in the table");
     // giflib has read the compression's code size, just after the descriptor and its colours.
-    const qsizetype codeSizeAt
-            = descriptorAt + 9 + (desc.ColorMap ? 3 * desc.ColorMap->ColorCount : 0);
-    const int codeSize = input_.data.at(codeSizeAt);
+    const std::size_t codeSizeAt
+            = descriptorAt + 9 + (desc.ColorMap ? 3 * std::size_t(desc.ColorMap->ColorCount) : 0);
+    const int codeSize = codeSizeAt < input_.data.size() ? input_.data[codeSizeAt] : 0;
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
-    GifFrame frame{rect, QImage(), disposal_, delay_};
+    GifFrame frame{rect, {}, {}, disposal_, delay_};
     const bool isFirst = picture_.frames.empty();
-    if (isFirst == (pixels_ == GifPixels::FirstFrame)) {
-        frame.pixels = QImage(rect.size(), QImage::Format_Indexed8);
-        check(!frame.pixels.isNull(), "there is not enough memory for a frame");
+    if (isFirst == (pixels_ == GifPixels::FirstFrame))
         readRows(frame, *colours);
-    } else {
+    else
         skipRows();
-    }
     picture_.frames.push_back(std::move(frame));
     disposal_ = 0;
     delay_ = 0;
@@ -188,19 +189,22 @@ std::vector<int> rowOrder(int height, bool interlaced)
     return rows;
 }
 
-// Frames keep the file's colour indices, a byte a pixel, with the colour table
+// Frames keep the file's colour indices, a byte a pixel, with the colours
 // beside them; the transparent colour is the one entry that is not opaque.
 void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
 {
-    QList<QRgb> table;
     for (int i = 0; i < colours.ColorCount; ++i) {
         const GifColorType c = colours.Colors[i];
-        table << (i == transparent_ ? qRgba(0, 0, 0, 0) : qRgb(c.Red, c.Green, c.Blue));
+        frame.colours.push_back(i == transparent_ ? 0 : Bitmap::opaque({c.Red, c.Green, c.Blue}));
     }
-    frame.pixels.setColorTable(table);
-    const int width = frame.rect.width();
-    for (int y : rowOrder(frame.rect.height(), gif_->Image.Interlace)) {
-        GifPixelType *row = frame.pixels.scanLine(y);
+    const int width = frame.rect.width;
+    try {
+        frame.indices.resize(std::size_t(width) * std::size_t(frame.rect.height));
+    } catch (const std::bad_alloc &) {
+        fail("there is not enough memory for a frame");
+    }
+    for (int y : rowOrder(frame.rect.height, gif_->Image.Interlace)) {
+        GifPixelType *row = frame.indices.data() + std::size_t(y) * std::size_t(width);
         checkGif(DGifGetLine(gif_.get(), row, width));
         check(*std::max_element(row, row + width) < colours.ColorCount,
               "a pixel's colour is not in the table");
@@ -219,7 +223,7 @@ void Decoder::skipRows()
 
 } // namespace
 
-GifPicture DecodeGif(const QByteArray &data, GifPixels pixels)
+GifPicture DecodeGif(std::string_view data, GifPixels pixels)
 {
     return Decoder(data, pixels).run();
 }

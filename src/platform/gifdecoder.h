@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QByteArray>
-#include <QColor>
-#include <QImage>
-#include <QRect>
+#include "bitmap.h"
+#include "geometry.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 // A frame as the file stores it, before it is composed over the ones before.
 struct GifFrame
 {
-    QRect rect;
-    // Colour indices, transparent where the frame leaves what is below; null
-    // where they were not read.
-    QImage pixels;
+    Rect rect;
+    // A colour index a pixel, row after row; empty where they were not read.
+    std::vector<std::uint8_t> indices;
+    // The frame's colours as pixels; the transparent colour is the one that is 0.
+    std::vector<Bitmap::Pixel> colours;
     int disposal = 0;
     int delay = 0; // hundredths of a second
 };
 
 struct GifPicture
 {
-    QSize screen;
-    QColor background;
+    Size screen;
+    Rgb background;
     std::vector<GifFrame> frames;
     int loopCount = -1; // passes to play; 0 for ever; -1 without a looping extension
 };
@@ -31,8 +32,8 @@ struct GifLimits
 {
     static constexpr int MaxSide = 4096;
     static constexpr int MaxFrames = 1000;
-    static constexpr qint64 MaxPixels = qint64(MaxSide) * MaxSide * 4;
-    static constexpr qsizetype MaxInputBytes = 32 * 1024 * 1024;
+    static constexpr long long MaxPixels = (long long)MaxSide * MaxSide * 4;
+    static constexpr std::size_t MaxInputBytes = 32 * 1024 * 1024;
 };
 
 enum class GifPixels { FirstFrame, LaterFrames };
@@ -42,4 +43,4 @@ enum class GifPixels { FirstFrame, LaterFrames };
 // only, or for the frames after it; the compressed rows of the others are only
 // walked over, so faults in them show when they are read. Throws EReadError,
 // saying what is wrong, for a file it cannot read.
-GifPicture DecodeGif(const QByteArray &data, GifPixels pixels);
+GifPicture DecodeGif(std::string_view data, GifPixels pixels);

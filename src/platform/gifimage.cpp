@@ -1,58 +1,49 @@
 #include "gifimage.h"
 
-#include "sysutils.h"
-
-#include <QPainter>
-
 #include <algorithm>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A GIF's pixels are either opaque or wholly transparent, so a frame is laid over
-// the canvas by copying its opaque pixels, and the canvas is cleared row by row.
-// (QPainter would hand a picture this tall to helper threads and wait for them:
-// more wake-ups than work, three times a second.)
-void layOver(QImage &canvas, const GifFrame &frame)
+// A GIF's pixels are either opaque or wholly transparent, so a frame is laid
+// over the canvas by copying its opaque pixels.
+void layOver(Bitmap &canvas, const GifFrame &frame)
 {
-    const QRect &rect = frame.rect;
-    const QList<QRgb> colours = frame.pixels.colorTable();
-    for (int y = 0; y < rect.height(); ++y) {
-        const uchar *from = frame.pixels.constScanLine(y);
-        auto *to = reinterpret_cast<QRgb *>(canvas.scanLine(rect.top() + y)) + rect.left();
-        for (int x = 0; x < rect.width(); ++x) {
-            if (const QRgb colour = colours[from[x]]; qAlpha(colour) != 0)
+    const Rect &rect = frame.rect;
+    const std::uint8_t *from = frame.indices.data();
+    for (int y = 0; y < rect.height; ++y) {
+        Bitmap::Pixel *to = canvas.row(rect.top + y) + rect.left;
+        for (int x = 0; x < rect.width; ++x, ++from) {
+            if (const Bitmap::Pixel colour = frame.colours[*from]; colour != 0)
                 to[x] = colour;
         }
     }
 }
 
-void clear(QImage &canvas, const QRect &rect)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(canvas.scanLine(y)) + rect.left();
-        std::fill(row, row + rect.width(), 0);
-    }
-}
-
 } // namespace
+
+const TClass &TGIFImage::staticClass()
+{
+    static const TClass info("TGIFImage", &TGraphic::staticClass(), Creator<TGIFImage>());
+    return info;
+}
 
 TGIFImage::TGIFImage() = default;
 
 TGIFImage::~TGIFImage() = default;
 
-void TGIFImage::loadFromData(const QByteArray &data)
+void TGIFImage::loadFromData(std::string_view data)
 {
     GifPicture picture = DecodeGif(data, GifPixels::FirstFrame);
     setAnimate(false);
-    unreadFrames_ = picture.frames.size() > 1 ? data : QByteArray();
+    unreadFrames_ = picture.frames.size() > 1 ? std::string(data) : std::string();
     screen_ = picture.screen;
     background_ = picture.background;
     frames_ = std::move(picture.frames);
     loopCount_ = picture.loopCount;
     restart();
-    emit changed();
+    changed();
 }
 
 // Frames run a fifth slower than their delay says: 12 ms for each hundredth of
@@ -71,7 +62,7 @@ void TGIFImage::setTransparent(bool transparent)
     if (transparent == this->transparent())
         return;
     TGraphic::setTransparent(transparent);
-    emit changed(whole());
+    changed(whole());
 }
 
 void TGIFImage::setAnimate(bool animate)
@@ -83,27 +74,25 @@ void TGIFImage::setAnimate(bool animate)
     restart();
     animate_ = animate;
     frameClock_.reset();
-    emit changed(whole());
+    changed(whole());
 }
 
 void TGIFImage::readAllFrames()
 {
-    if (unreadFrames_.isEmpty())
+    if (unreadFrames_.empty())
         return;
     std::vector<GifFrame> frames = DecodeGif(unreadFrames_, GifPixels::LaterFrames).frames;
-    frames.front().pixels = std::move(frames_.front().pixels);
+    frames.front().indices = std::move(frames_.front().indices);
+    frames.front().colours = std::move(frames_.front().colours);
     frames_ = std::move(frames);
     unreadFrames_.clear();
 }
 
 void TGIFImage::restart()
 {
-    if (canvas_.size() != screen_) {
-        canvas_ = QImage(screen_, QImage::Format_ARGB32_Premultiplied);
-        if (canvas_.isNull())
-            throw EOutOfResources(QStringLiteral("Not enough memory for the picture"));
-    }
-    canvas_.fill(Qt::transparent);
+    if (canvas_.size() != screen_)
+        canvas_ = Bitmap(screen_.width, screen_.height);
+    canvas_.fill(0);
     passesDone_ = 0;
     finished_ = false;
     current_ = 0;
@@ -112,24 +101,24 @@ void TGIFImage::restart()
 
 // What the frame on show asked to leave behind goes first; then the next frame over it.
 // Returns the part of the canvas that may have changed.
-QRect TGIFImage::compose(int index)
+Rect TGIFImage::compose(int index)
 {
-    QRect changed;
+    Rect changed;
     if (index != current_) {
-        const GifFrame &shown = frames_[size_t(current_)];
+        const GifFrame &shown = frames_[std::size_t(current_)];
         if (shown.disposal == 2 || shown.disposal == 3)
             changed = shown.rect;
         if (shown.disposal == 2)
-            clear(canvas_, shown.rect);
+            canvas_.fill(shown.rect, 0);
         else if (shown.disposal == 3 && !beforeCurrent_.isNull())
             canvas_ = beforeCurrent_;
     }
-    const GifFrame &next = frames_[size_t(index)];
+    const GifFrame &next = frames_[std::size_t(index)];
     if (next.disposal == 3)
-        beforeCurrent_ = canvas_.copy();
+        beforeCurrent_ = canvas_;
     layOver(canvas_, next);
     current_ = index;
-    return changed | next.rect;
+    return changed.united(next.rect);
 }
 
 void TGIFImage::step()
@@ -144,26 +133,27 @@ void TGIFImage::step()
             finished_ = true;
             return;
         }
-        canvas_.fill(Qt::transparent);
+        canvas_.fill(0);
         current_ = next = 0;
         compose(next);
-        emit changed(whole());
+        changed(whole());
         return;
     }
-    emit changed(compose(next));
+    changed(compose(next));
 }
 
 // Painting is what keeps the animation going: the next change is due one
 // frame time after the frame was shown, less the time drawing it took.
-void TGIFImage::draw(QPainter &painter, QPoint topLeft)
+void TGIFImage::draw(Canvas &canvas, Point topLeft)
 {
     const Clock::Duration started = Clock::current().now();
     if (!transparent())
-        painter.fillRect(QRect(topLeft, screen_), background_);
-    painter.drawImage(topLeft, image());
+        canvas.fillRect({topLeft.x, topLeft.y, screen_.width, screen_.height}, background_);
+    canvas.draw(topLeft.x, topLeft.y, image());
     if (!animate_ || finished_ || frameClock_)
         return;
     const Clock::Duration spent = Clock::current().now() - started;
-    const Clock::Duration wait = std::max(frameTime(frames_[size_t(current_)].delay) - spent, 1ms);
+    const Clock::Duration wait
+            = std::max(frameTime(frames_[std::size_t(current_)].delay) - spent, 1ms);
     frameClock_ = Clock::current().schedule(wait, [this] { step(); });
 }

@@ -4,8 +4,7 @@
 #include "gifdecoder.h"
 #include "graphics.h"
 
-#include <QImage>
-
+#include <string>
 #include <vector>
 
 // An animated GIF picture: the animation of what DecodeGif read. Frames are
@@ -16,15 +15,15 @@
 // raises the error for a fault in them.
 class TGIFImage : public TGraphic
 {
-    Q_OBJECT
+    PUBLISHED_CLASS(TGIFImage)
 
 public:
-    Q_INVOKABLE TGIFImage();
+    TGIFImage();
     ~TGIFImage() override;
 
-    void loadFromData(const QByteArray &data) override;
-    QSize size() const override { return screen_; }
-    void draw(QPainter &painter, QPoint topLeft) override;
+    void loadFromData(std::string_view data) override;
+    Size size() const override { return screen_; }
+    void draw(Canvas &canvas, Point topLeft) override;
     void setTransparent(bool transparent) override;
 
     bool animate() const { return animate_; }
@@ -35,30 +34,30 @@ public:
     // The frame on show, from 0.
     int currentFrame() const { return current_; }
     // The picture as it is drawn now.
-    const QImage &image() const { return canvas_; }
+    const Bitmap &image() const { return canvas_; }
 
     // How long a frame with this delay, in hundredths of a second, stays on screen.
     static Clock::Duration frameTime(int hundredths);
 
 private:
     // The whole picture, as the area a change covers.
-    QRect whole() const { return QRect(QPoint(0, 0), screen_); }
+    Rect whole() const { return {0, 0, screen_.width, screen_.height}; }
     void readAllFrames();
     void restart();
     void step();
-    QRect compose(int index);
+    Rect compose(int index);
 
-    QSize screen_;
-    QColor background_;
+    Size screen_;
+    Rgb background_;
     std::vector<GifFrame> frames_;
     int loopCount_ = -1;
-    QByteArray unreadFrames_; // the file, while only its first frame is read
+    std::string unreadFrames_; // the file, while only its first frame is read
 
     bool animate_ = false;
     int current_ = 0;
     int passesDone_ = 0;
     bool finished_ = false;
-    QImage canvas_;
-    QImage beforeCurrent_; // for frames that restore what was there before them
+    Bitmap canvas_;
+    Bitmap beforeCurrent_; // for frames that restore what was there before them
     std::unique_ptr<Clock::Alarm> frameClock_;
 };

@@ -1,60 +1,84 @@
 #include "graphics.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+const EnumNames ColorNames = {
+        {"clBlue", clBlue},
+        {"clWindowText", clWindowText},
+        {"clBtnFace", clBtnFace},
+};
 
-QColor ColorToQColor(TColor color)
+Rgb ColorToRGB(TColor color)
 {
     switch (color) {
-    case Graphics::clWindowText:
-        return QGuiApplication::palette().color(QPalette::WindowText);
-    case Graphics::clBtnFace:
-        return QGuiApplication::palette().color(QPalette::Button);
+    case clWindowText:
+        return Backend::current().systemColor(SystemColor::WindowText);
+    case clBtnFace:
+        return Backend::current().systemColor(SystemColor::ButtonFace);
     default:
         const int rgb = int(color);
-        return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        return {std::uint8_t(rgb & 0xFF), std::uint8_t(rgb >> 8 & 0xFF),
+                std::uint8_t(rgb >> 16 & 0xFF)};
     }
 }
 
-TFont::TFont(QObject *owner) : QObject(owner) { }
+const TClass &TFont::staticClass()
+{
+    // A font as large as a window is as large as any can be.
+    static const TClass info(
+            "TFont", &TObject::staticClass(), {},
+            {StringProperty("Name", &TFont::setName),
+             IntegerProperty("Height", &TFont::setHeight, {-32767, 32767}),
+             EnumProperty("Color", &TFont::setColor, ColorNames, TProperty::Color, ColorNumbers)});
+    return info;
+}
 
-void TFont::setName(const QString &name)
+void TFont::setName(const std::string &name)
 {
     name_ = name;
-    emit changed();
+    changed();
 }
 
 void TFont::setHeight(int height)
 {
     height_ = height;
-    emit changed();
+    changed();
 }
 
 void TFont::setColor(TColor color)
 {
     color_ = color;
-    emit changed();
+    changed();
 }
 
-// A negative height is the character height alone, which is what Qt's pixel size means.
-QFont TFont::toQFont() const
+void TFont::changed()
 {
-    QFont font(name_);
-    font.setPixelSize(qMax(1, qAbs(height_)));
-    return font;
+    if (onChange_)
+        onChange_();
 }
 
-TPicture::TPicture(QObject *owner) : QObject(owner) { }
+const TClass &TGraphic::staticClass()
+{
+    static const TClass info("TGraphic", &TObject::staticClass());
+    return info;
+}
 
-void TPicture::setGraphic(TGraphic *graphic)
+const TClass &TPicture::staticClass()
+{
+    static const TClass info("TPicture", &TObject::staticClass(), {},
+                             {GraphicProperty("Graphic", &TPicture::setGraphic)});
+    return info;
+}
+
+void TPicture::setGraphic(std::unique_ptr<TGraphic> graphic)
 {
     if (graphic == graphic_)
         return;
-    delete graphic_;
-    graphic_ = graphic;
+    graphic_ = std::move(graphic);
     if (graphic_) {
-        graphic_->setParent(this);
-        connect(graphic_, &TGraphic::changed, this, &TPicture::changed);
+        graphic_->setOnChange([this](const Rect &area) {
+            if (onChange_)
+                onChange_(area);
+        });
     }
-    emit changed();
+    if (onChange_)
+        onChange_({});
 }

@@ -1,97 +1,103 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QObject>
-#include <QPainter>
+#include "backend.h"
+#include "classes.h"
 
-namespace Graphics {
-Q_NAMESPACE
+#include <functional>
+#include <memory>
+#include <string>
 
-// 24-bit RGB with red in the low byte; negative values name system colours.
+// 24-bit RGB with red in the low byte; the named ones below it are the system's.
 enum TColor : int {
     clBlue = 0xFF0000,
     clWindowText = int(0xFF000008),
     clBtnFace = int(0xFF00000F),
 };
-Q_ENUM_NS(TColor)
 
-} // namespace Graphics
+// The colour as the screen shows it; the system's colours come from the platform.
+Rgb ColorToRGB(TColor color);
 
-using Graphics::TColor;
+// The names descriptions give colours, and the numbers they may write instead.
+extern const EnumNames ColorNames;
+constexpr IntRange ColorNumbers{0, 0xFFFFFF};
 
-QColor ColorToQColor(TColor color);
-
-// A control's font. Height is a negative pixel count of the character
+// A control's font. Its height is a negative pixel count of the character
 // height, without internal leading.
-class TFont : public QObject
+class TFont : public TObject
 {
-    Q_OBJECT
-    Q_PROPERTY(QString Name READ name WRITE setName)
-    Q_PROPERTY(int Height READ height WRITE setHeight)
-    Q_PROPERTY(Graphics::TColor Color READ color WRITE setColor)
+    PUBLISHED_CLASS(TFont)
 
 public:
-    explicit TFont(QObject *owner);
-
-    QString name() const { return name_; }
-    void setName(const QString &name);
+    const std::string &name() const { return name_; }
+    void setName(const std::string &name);
     int height() const { return height_; }
     void setHeight(int height);
     TColor color() const { return color_; }
     void setColor(TColor color);
 
-    QFont toQFont() const;
-
-signals:
-    void changed();
+    FontSpec spec() const { return {name_, height_}; }
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 private:
-    QString name_ = QStringLiteral("Tahoma");
+    void changed();
+
+    std::string name_ = "Tahoma";
     int height_ = -11;
-    TColor color_ = Graphics::clWindowText;
+    TColor color_ = clWindowText;
+    std::function<void()> onChange_;
 };
 
 // A decoded picture that can draw itself.
-class TGraphic : public QObject
+class TGraphic : public TObject
 {
-    Q_OBJECT
+    PUBLISHED_CLASS(TGraphic)
 
 public:
-    virtual void loadFromData(const QByteArray &data) = 0;
-    virtual QSize size() const = 0;
-    virtual void draw(QPainter &painter, QPoint topLeft) = 0;
+    // Throws EReadError, saying what is wrong, for data it cannot read.
+    virtual void loadFromData(std::string_view data) = 0;
+    virtual Size size() const = 0;
+    virtual void draw(Canvas &canvas, Point topLeft) = 0;
 
     // Whether the picture's transparent parts let what lies behind show through.
     bool transparent() const { return transparent_; }
     virtual void setTransparent(bool transparent) { transparent_ = transparent; }
 
-signals:
-    // The picture's look has changed and its control should repaint the area, in
-    // the picture's coordinates. An empty area means the picture may be another one
+    // Called when the picture's look changes, with the area to paint again, in
+    // the picture's coordinates; an empty area means it may be another picture
     // altogether, of another size.
-    void changed(QRect area = QRect());
+    void setOnChange(std::function<void(const Rect &area)> onChange)
+    {
+        onChange_ = std::move(onChange);
+    }
+
+protected:
+    void changed(const Rect &area = {})
+    {
+        if (onChange_)
+            onChange_(area);
+    }
 
 private:
     bool transparent_ = false;
+    std::function<void(const Rect &)> onChange_;
 };
 
 // Holds a control's graphic, whatever its class.
-class TPicture : public QObject
+class TPicture : public TObject
 {
-    Q_OBJECT
-    Q_PROPERTY(TGraphic *Graphic READ graphic WRITE setGraphic)
+    PUBLISHED_CLASS(TPicture)
 
 public:
-    explicit TPicture(QObject *owner);
+    TGraphic *graphic() const { return graphic_.get(); }
+    void setGraphic(std::unique_ptr<TGraphic> graphic);
 
-    TGraphic *graphic() const { return graphic_; }
-    // Takes ownership.
-    void setGraphic(TGraphic *graphic);
-
-signals:
-    void changed(QRect area = QRect());
+    // Called when the picture changes, as TGraphic's is.
+    void setOnChange(std::function<void(const Rect &area)> onChange)
+    {
+        onChange_ = std::move(onChange);
+    }
 
 private:
-    TGraphic *graphic_ = nullptr;
+    std::unique_ptr<TGraphic> graphic_;
+    std::function<void(const Rect &)> onChange_;
 };

@@ -2,83 +2,79 @@
 
 #include "controls.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-
 #include <algorithm>
 
 namespace {
 
 // The controls inside container in tab order, each followed by those inside it.
-QList<TWinControl *> tabOrderList(QWidget *container)
+std::vector<TWinControl *> tabOrderList(const TWinControl &container)
 {
-    QList<TWinControl *> children;
-    for (QObject *child : container->children()) {
-        if (auto *control = qobject_cast<TWinControl *>(child))
-            children.append(control);
+    std::vector<TWinControl *> children;
+    for (TControl *child : container.controls()) {
+        if (auto *control = dynamic_cast<TWinControl *>(child))
+            children.push_back(control);
     }
     std::stable_sort(children.begin(), children.end(),
                      [](auto *a, auto *b) { return a->tabOrder() < b->tabOrder(); });
-    QList<TWinControl *> list;
-    for (TWinControl *control : children)
-        list << control << tabOrderList(control);
+    std::vector<TWinControl *> list;
+    for (TWinControl *control : children) {
+        list.push_back(control);
+        const std::vector<TWinControl *> inner = tabOrderList(*control);
+        list.insert(list.end(), inner.begin(), inner.end());
+    }
     return list;
 }
 
 } // namespace
 
-TWinControl *FocusedControl(const QWidget *window)
+TWinControl *FocusedControl(const TWinControl &window)
 {
-    for (QWidget *widget = QApplication::focusWidget(); widget && widget != window;
-         widget = widget->parentWidget()) {
-        if (auto *control = qobject_cast<TWinControl *>(widget))
-            return control->window() == window ? control : nullptr;
+    for (TWinControl *control : tabOrderList(window)) {
+        if (control->focused())
+            return control;
     }
     return nullptr;
 }
 
-void SelectNext(QWidget *container, TWinControl *current, bool forward, bool checkTabStop)
+void SelectNext(TWinControl &container, TWinControl *current, bool forward, bool checkTabStop)
 {
-    const QList<TWinControl *> list = tabOrderList(container);
-    const qsizetype count = list.size();
-    const qsizetype start = list.indexOf(current);
-    for (qsizetype step = 1; step <= count; ++step) {
-        const qsizetype index = start < 0 ? (forward ? step - 1 : count - step)
-                                          : (start + (forward ? step : count - step)) % count;
-        TWinControl *candidate = list[index];
+    const std::vector<TWinControl *> list = tabOrderList(container);
+    const auto count = std::ptrdiff_t(list.size());
+    const auto found = std::find(list.begin(), list.end(), current);
+    const std::ptrdiff_t start = found == list.end() ? -1 : found - list.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t index = start < 0 ? (forward ? step - 1 : count - step)
+                                               : (start + (forward ? step : count - step)) % count;
+        TWinControl *candidate = list[std::size_t(index)];
         // The arrow keys keep to the container's own children and ignore tab stops.
         const bool eligible
-                = checkTabStop ? candidate->tabStop() : candidate->parentWidget() == container;
+                = checkTabStop ? candidate->tabStop() : candidate->parent() == &container;
         if (eligible && candidate->canFocus()) {
-            candidate->setFocus(Qt::TabFocusReason);
+            candidate->setFocus();
             return;
         }
     }
 }
 
-bool DialogKey(QWidget *window, const QKeyEvent &key)
+bool DialogKey(TWinControl &window, const KeyPress &key)
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (key.control || key.alt)
         return false;
     TWinControl *active = FocusedControl(window);
-    switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        SelectNext(window, active,
-                   key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier), true);
+    switch (key.key) {
+    case KeyPress::Tab:
+        SelectNext(window, active, !key.shift, true);
         return true;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (active)
-            SelectNext(active->parentWidget(), active,
-                       key.key() == Qt::Key_Right || key.key() == Qt::Key_Down, false);
+    case KeyPress::Left:
+    case KeyPress::Up:
+    case KeyPress::Right:
+    case KeyPress::Down:
+        if (active && active->parent())
+            SelectNext(*active->parent(), active,
+                       key.key == KeyPress::Right || key.key == KeyPress::Down, false);
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<TButton *>(active);
-            button && !(key.modifiers() & Qt::ShiftModifier)) {
+    case KeyPress::Enter:
+        if (auto *button = dynamic_cast<TButton *>(active); button && !key.shift) {
             button->Click();
             return true;
         }

@@ -2,26 +2,18 @@
 
 #include "graphics.h"
 
-#include <QImage>
-
-// A PNG picture, decoded with libpng and drawn alpha-blended over what lies behind it.
+// A PNG picture, drawn blended by its alpha over what lies behind it.
 class TPngImage : public TGraphic
 {
-    Q_OBJECT
+    PUBLISHED_CLASS(TPngImage)
 
 public:
-    Q_INVOKABLE TPngImage() = default;
+    void loadFromData(std::string_view data) override;
+    Size size() const override { return image_.size(); }
+    void draw(Canvas &canvas, Point topLeft) override;
 
-    // Limits that keep a hostile file from asking for a huge allocation.
-    static constexpr int MaxSide = 4096;
-    static constexpr int MaxChunkBytes = 8 * 1024 * 1024;
-
-    void loadFromData(const QByteArray &data) override;
-    QSize size() const override { return image_.size(); }
-    void draw(QPainter &painter, QPoint topLeft) override;
-
-    const QImage &image() const { return image_; }
+    const Bitmap &image() const { return image_; }
 
 private:
-    QImage image_;
+    Bitmap image_;
 };

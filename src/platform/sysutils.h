@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QString>
 #include <exception>
+#include <string>
 
 // Errors the layer raises. Every handler call runs under the application's
 // dispatch point, which shows an Exception's message in the error box.
+// Messages are UTF-8.
 class Exception : public std::exception
 {
 public:
-    explicit Exception(const QString &message) : message_(message), utf8_(message.toUtf8()) { }
+    explicit Exception(std::string message) : message_(std::move(message)) { }
 
-    QString Message() const { return message_; }
-    const char *what() const noexcept override { return utf8_.constData(); }
+    const std::string &Message() const { return message_; }
+    const char *what() const noexcept override { return message_.c_str(); }
 
 private:
-    QString message_;
-    QByteArray utf8_;
+    std::string message_;
 };
 
-// The system could not supply a timer.
+// The system could not supply a timer, or memory.
 class EOutOfResources : public Exception
 {
 public:
@@ -42,13 +42,13 @@ public:
 template<class T, class From>
 T *checkedCast(From *object)
 {
-    auto *result = qobject_cast<T *>(object);
+    auto *result = dynamic_cast<T *>(object);
     if (!result)
-        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+        throw EInvalidCast("Invalid class typecast");
     return result;
 }
 
-inline QString IntToStr(int value)
+inline std::string IntToStr(int value)
 {
-    return QString::number(value);
+    return std::to_string(value);
 }

@@ -2,7 +2,16 @@
 
 #include "sysutils.h"
 
-TTimer::TTimer(QObject *owner) : QObject(owner) { }
+const TClass &TTimer::staticClass()
+{
+    static const TClass info("TTimer", &TComponent::staticClass(), Creator<TTimer>(),
+                             {BooleanProperty("Enabled", &TTimer::setEnabled),
+                              IntegerProperty("Interval", &TTimer::setInterval, {0, INT_MAX}),
+                              EventProperty("OnTimer", &TTimer::setOnTimer)});
+    return info;
+}
+
+TTimer::TTimer(TComponent *owner) : TComponent(owner) { }
 
 TTimer::~TTimer() = default;
 
@@ -37,7 +46,7 @@ void TTimer::updateTimer()
         return;
     alarm_ = Clock::current().schedule(Clock::Duration(interval_), [this] { fire(); });
     if (!alarm_)
-        throw EOutOfResources(QStringLiteral("Not enough timers available"));
+        throw EOutOfResources("Not enough timers available");
 }
 
 // The next period starts when this one is delivered, so a late event is

@@ -1,26 +1,23 @@
 #pragma once
 
+#include "classes.h"
 #include "clock.h"
-#include "events.h"
 
 // A repeating timer on the layer's clock. Enabling starts a fresh full
 // period; disabling throws away the part already run.
-class TTimer : public QObject
+class TTimer : public TComponent
 {
-    Q_OBJECT
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
-    Q_PROPERTY(int Interval READ interval WRITE setInterval)
-    Q_PROPERTY(TNotifyEvent OnTimer READ onTimer WRITE setOnTimer)
+    PUBLISHED_CLASS(TTimer)
 
 public:
-    Q_INVOKABLE explicit TTimer(QObject *owner = nullptr);
+    explicit TTimer(TComponent *owner);
     ~TTimer() override;
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     int interval() const { return interval_; }
     void setInterval(int milliseconds);
-    TNotifyEvent onTimer() const { return onTimer_; }
+    const TNotifyEvent &onTimer() const { return onTimer_; }
     void setOnTimer(const TNotifyEvent &handler);
 
 private:

@@ -231,7 +231,7 @@ void IconTest::qtReadsEveryImage()
 void IconTest::windowCarriesTheIcon()
 {
     WindowFixture window;
-    const QIcon icon = window.form->windowIcon();
+    const QIcon icon = window.window()->windowIcon();
     QVERIFY(!icon.isNull());
     for (int size : iconSizes) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),

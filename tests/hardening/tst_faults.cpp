@@ -1,5 +1,7 @@
 #include "pellorytest.h"
 
+#include "platform/timer.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -14,6 +16,7 @@ class FaultsTest : public QObject
 
 private slots:
     void beepReturnsAtOnce();
+    void realTimeTicksAboutASecondApart();
     void realTimeCountdownUnderLoad();
 };
 
@@ -31,7 +34,35 @@ void FaultsTest::beepReturnsAtOnce()
               milliseconds);
         QVERIFY2(milliseconds < 50, qPrintable(QString::number(milliseconds)));
     }
-    QVERIFY(static_cast<TestApplication *>(qApp)->boxes.isEmpty());
+    QVERIFY(TestApplication::instance().boxes.isEmpty());
+}
+
+namespace {
+
+// Notes when its timer's events come, on the real clock.
+struct Ticks : TObject
+{
+    Ticks() { timer.setOnTimer(TNotifyEvent(this, &Ticks::onTimer)); }
+    void onTimer(TObject *) { at << elapsed.elapsed(); }
+
+    TTimer timer{nullptr};
+    QElapsedTimer elapsed;
+    QList<qint64> at;
+};
+
+} // namespace
+
+// The platform's own clock, which the other tests replace by a manual one.
+void FaultsTest::realTimeTicksAboutASecondApart()
+{
+    Clock::install(nullptr);
+    Ticks ticks;
+    ticks.elapsed.start();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.at.size(), 2, 5000);
+    ticks.timer.setEnabled(false);
+    const QList<qint64> at = ticks.at;
+    QVERIFY2(at[0] >= 1000 && at[0] < 1500, qPrintable(QString::number(at[0])));
+    QVERIFY2(at[1] - at[0] >= 950 && at[1] - at[0] < 1500, qPrintable(QString::number(at[1])));
 }
 
 namespace {
@@ -79,7 +110,7 @@ void FaultsTest::realTimeCountdownUnderLoad()
     TForm9 form;
     form.readDescription();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(widget(&form)));
 
     QStringList shown;
     QList<qint64> at;
@@ -89,8 +120,8 @@ void FaultsTest::realTimeCountdownUnderLoad()
     // Each value stays a second; looking every few milliseconds sees every one.
     while (beeps == 0 && clock.elapsed() < 75'000) {
         QTest::qWait(5);
-        if (form.txtTime->caption() != (shown.isEmpty() ? "1:00" : shown.last())) {
-            shown << form.txtTime->caption();
+        if (text(form.txtTime->caption()) != (shown.isEmpty() ? "1:00" : shown.last())) {
+            shown << text(form.txtTime->caption());
             at << clock.elapsed();
         }
     }
@@ -102,7 +133,7 @@ void FaultsTest::realTimeCountdownUnderLoad()
         expected << QString::asprintf("0:%02d", s);
     QCOMPARE(shown, expected);
     QCOMPARE(beeps, 1);
-    QCOMPARE(form.txtTime->caption(), "0:00");
+    QCOMPARE(text(form.txtTime->caption()), "0:00");
     QVERIFY(!form.tim1second->isEnabled());
     QVERIFY(load.allRunning());
     qint64 latest = 0;

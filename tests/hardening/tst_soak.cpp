@@ -85,7 +85,7 @@ private:
 
     TGIFImage *picture() const
     {
-        return qobject_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
+        return dynamic_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
     }
     qint64 now() const { return window_->clock.now().count(); }
     int random(int below) { return std::uniform_int_distribution<int>(0, below - 1)(generator_); }
@@ -99,14 +99,14 @@ private:
 bool SoakTest::showAndActivate()
 {
     window_->form->show();
-    window_->form->activateWindow();
-    return QTest::qWaitForWindowActive(window_->form);
+    window_->window()->activateWindow();
+    return QTest::qWaitForWindowActive(window_->window());
 }
 
 // A button is clicked as a user or a program would: the mouse, the native button, or Click().
 void SoakTest::click(TButtonControl *control)
 {
-    QAbstractButton *native = control->nativeButton();
+    QAbstractButton *native = nativeButton(control);
     switch (random(3)) {
     case 0:
         QTest::mouseClick(native, Qt::LeftButton, {}, native->rect().center());
@@ -115,7 +115,7 @@ void SoakTest::click(TButtonControl *control)
         native->click();
         break;
     default:
-        if (auto *button = qobject_cast<TButton *>(control))
+        if (auto *button = dynamic_cast<TButton *>(control))
             button->Click();
         else
             native->click();
@@ -132,7 +132,7 @@ QString SoakTest::pressKey()
     const Qt::Key key = keys[random(int(std::size(keys)))];
     TForm9 *form = window_->form;
     TWinControl *focused = form->activeControl();
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : widget(form);
     QTest::keyClick(target, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
 
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -145,7 +145,7 @@ QString SoakTest::pressKey()
     else if (key == Qt::Key_Space && focused == form->cbMan)
         expected_.pictureShown = !expected_.pictureShown;
     return QStringLiteral("key %1 on %2")
-            .arg(QKeySequence(key).toString(), focused ? focused->objectName() : "nothing");
+            .arg(QKeySequence(key).toString(), focused ? text(focused->name()) : "nothing");
 }
 
 // Painting is what moves the running man on, as the event loop would after each jump.
@@ -161,7 +161,7 @@ QString SoakTest::jumpClock()
 // Close hides the window; the countdown goes on, and the window comes back.
 QString SoakTest::closeAndReopen()
 {
-    if (window_->form->isVisible())
+    if (window_->window()->isVisible() || window_->form->visible())
         return QStringLiteral("Close left the window on screen");
     if (!showAndActivate())
         return QStringLiteral("the window did not come back");
@@ -225,9 +225,11 @@ QString SoakTest::fault() const
         return QStringLiteral("shows %1, expected %2").arg(window_->shown(), expected_.label);
     if (window_->beeps != expected_.beeps)
         return QStringLiteral("%1 beeps, expected %2").arg(window_->beeps).arg(expected_.beeps);
+    const bool pictureShown = widget(form->imgRun)->isVisible();
     if (form->cbMan->isChecked() != expected_.pictureShown
-        || form->imgRun->isVisible() != expected_.pictureShown)
-        return QStringLiteral("picture shown: %1").arg(form->imgRun->isVisible());
+        || form->imgRun->visible() != expected_.pictureShown
+        || pictureShown != expected_.pictureShown)
+        return QStringLiteral("picture shown: %1").arg(pictureShown);
     if (!picture() || picture()->frameCount() != 10)
         return QStringLiteral("the running man is gone");
     if (picture()->animate() != expected_.animating)
@@ -235,7 +237,7 @@ QString SoakTest::fault() const
     const int frame = picture()->currentFrame();
     if (frame < 0 || frame >= 10 || (!expected_.animating && frame != 0))
         return QStringLiteral("running man on frame %1").arg(frame);
-    const auto &boxes = static_cast<TestApplication *>(qApp)->boxes;
+    const auto &boxes = TestApplication::instance().boxes;
     if (!boxes.isEmpty())
         return QStringLiteral("error box: ") + boxes.join(" / ");
     return {};

@@ -97,8 +97,8 @@ QList<BadInput> badPngs()
 
 QList<BadInput> badDescriptions()
 {
-    const QString panel = "object Test: TTestForm\n object P: TPanel\n  %1\n end\nend";
-    const QString image = "object Test: TTestForm\n object I: TImage\n  %1\n end\nend";
+    const QString panel = "object Test: TTestForm\n object Panel: TPanel\n  %1\n end\nend";
+    const QString image = "object Test: TTestForm\n object Picture: TImage\n  %1\n end\nend";
     return {
             {"another class", "object Test: TForm9\nend", "line 1: Test describes a TForm9",
              "another-class.form"},
@@ -117,15 +117,25 @@ QList<BadInput> badDescriptions()
              "line 2: unknown set member biHelp", "unknown-set-member.form"},
             {"unknown handler", "object Test: TTestForm\n OnActivate = FormShow\nend",
              "line 2: TTestForm has no handler FormShow", "unknown-handler.form"},
-            {"method that takes no sender",
-             "object Test: TTestForm\n OnActivate = setWindowTitle\nend",
-             "line 2: TTestForm has no handler setWindowTitle", ""},
+            {"method that is no handler", "object Test: TTestForm\n OnActivate = setCaption\nend",
+             "line 2: TTestForm has no handler setCaption", ""},
             {"number for a text", panel.arg("TabStop = 1").toUtf8(),
              "line 3: unsuitable value for TabStop", "number-for-a-text.form"},
             {"text for a number", panel.arg("Left = '5'").toUtf8(),
              "line 3: unsuitable value for Left", "text-for-a-number.form"},
             {"number out of range", panel.arg("Left = 99999999999").toUtf8(),
              "line 3: number out of range", "number-out-of-range.form"},
+            // No property of these kinds takes such a number: no screen, font or colour has it.
+            {"font height of -2 GiB",
+             "object Scaled: TTestForm\n  ClientWidth = 160\n  ClientHeight = 80\n"
+             "  Font.Height = -2147483648\n  Font.Name = 'Tahoma'\nend",
+             "line 4: number out of range for Height, which takes -32767 to 32767", ""},
+            {"colour of more than 24 bits", panel.arg("Color = 16777216").toUtf8(),
+             "line 3: number out of range for Color, which takes 0 to 16777215",
+             "colour-of-more-than-24-bits.form"},
+            {"no pixels per inch", "object Test: TTestForm\n PixelsPerInch = 0\nend",
+             "line 2: number out of range for PixelsPerInch, which takes 1 to 32767",
+             "no-pixels-per-inch.form"},
             {"read-only property", panel.arg("Font = 5").toUtf8(),
              "line 3: unsuitable value for Font", "read-only-property.form"},
             {"missing =", panel.arg("Left 5").toUtf8(), "line 3: '=' expected",
@@ -134,18 +144,25 @@ QList<BadInput> badDescriptions()
              "line 2: unterminated string", "unterminated-string.form"},
             {"stray character", panel.arg("Left = @").toUtf8(), "line 3: unexpected character '@'",
              "stray-character.form"},
-            {"missing end", "object Test: TTestForm\n object P: TPanel\n end\n",
+            {"missing end", "object Test: TTestForm\n object Panel: TPanel\n end\n",
              "line 4: 'end' expected", "missing-end.form"},
             {"text after the end", "object Test: TTestForm\nend\nend",
              "line 3: text after the final 'end'", "text-after-the-end.form"},
             {"empty", "", "line 1: 'object' expected", "empty.form"},
             {"same name twice",
-             "object Test: TTestForm\n object P: TPanel\n end\n object P: TPanel\n end\nend",
-             "line 4: a component named P already exists", "same-name-twice.form"},
-            {"field of another class", "object Test: TTestForm\n object Wrong: TPanel\n end\nend",
-             "line 2: the field Wrong cannot hold a TPanel", "field-of-another-class.form"},
+             "object Test: TTestForm\n object Panel: TPanel\n end\n object Panel: TPanel\n "
+             "end\nend",
+             "line 4: a component named Panel already exists", "same-name-twice.form"},
+            {"object without a field", "object Test: TTestForm\n object Stray: TPanel\n end\nend",
+             "line 2: TTestForm has no field Stray", "object-without-a-field.form"},
+            {"field without an object", "object Test: TTestForm\n Caption = 'Empty'\nend",
+             "line 3: the field Panel of TTestForm has no object in the description",
+             "field-without-an-object.form"},
+            {"field of another class", "object Test: TTestForm\n object Go: TPanel\n end\nend",
+             "line 2: the field Go cannot hold a TPanel", "field-of-another-class.form"},
             {"control outside a control",
-             "object Test: TTestForm\n object T: TTimer\n  object P: TPanel\n  end\n end\nend",
+             "object Test: TTestForm\n object Ticker: TTimer\n  object Panel: TPanel\n  end\n "
+             "end\nend",
              "line 3: a TPanel needs a control to live in", "control-outside-a-control.form"},
             {"picture not embedded",
              image.arg("Picture.Graphic = TPngImage('missing.png')").toUtf8(),
@@ -189,6 +206,10 @@ QString goodDescription()
     object Go: TButton
       OnClick = PanelButtonClick
     end
+  end
+  object Picture: TImage
+    AutoSize = True
+    Picture.Graphic = TPngImage('portrait.png')
   end
   object Ticker: TTimer
     Enabled = False

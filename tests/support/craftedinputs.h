@@ -30,7 +30,7 @@ QByteArray interlacedGif();
 // Two pixels: opaque red, half-transparent blue.
 QByteArray twoPixelPng();
 // A TTestForm with a caption, border icons, a panel holding a button with a
-// handler, and a stopped timer.
+// handler, a picture, and a stopped timer.
 QString goodDescription();
 
 } // namespace Crafted

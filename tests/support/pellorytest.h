@@ -1,15 +1,20 @@
 #pragma once
 
 // What the tests of the window share: the application object, a manual clock
-// and a beep counter, and a window read from its real description.
+// and a beep counter, a window read from its real description, and the
+// widgets that stand for the controls on Qt.
 
 #include "manualclock.h"
 #include "platform/alignment.h"
 #include "platform/application.h"
 #include "platform/beep.h"
+#include "platform/qt/qtbackend.h"
+#include "qtvalues.h"
 #include "ufPellory.h"
 
+#include <QAbstractButton>
 #include <QStringList>
+#include <QWidget>
 
 struct TForm9Inspector
 {
@@ -17,12 +22,45 @@ struct TForm9Inspector
     static int ss(const TForm9 &form) { return form.ss; }
 };
 
+// The widget that stands for a control: what the user sees and clicks.
+inline QWidget *widget(const TControl *control)
+{
+    return QtWidget(control->peer());
+}
+
+inline QAbstractButton *nativeButton(const TButtonControl *button)
+{
+    return static_cast<QAbstractButton *>(widget(button));
+}
+
+inline QRect geometry(const TControl *control)
+{
+    const Rect &bounds = control->boundsRect();
+    return QRect(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+inline QString text(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// A control of the window by its name; null if there is none of that class.
+template<class Control = TControl>
+Control *controlNamed(const TComponent *form, const QString &name)
+{
+    return dynamic_cast<Control *>(form->findComponent(name.toStdString()));
+}
+
 // Records error boxes instead of showing them, and whether the window was
 // enabled while each was up.
 class TestApplication : public TApplication
 {
 public:
-    using TApplication::TApplication;
+    TestApplication(int &argc, char **argv) : TApplication(argc, argv) { running() = this; }
+    ~TestApplication() override { running() = nullptr; }
+
+    // The test's application object.
+    static TestApplication &instance() { return *running(); }
 
     QStringList boxes;
     QStringList captions;
@@ -31,13 +69,20 @@ public:
     bool showBoxes = false;
 
 protected:
-    void messageBox(const QString &caption, const QString &text) override
+    void messageBox(const std::string &caption, const std::string &message) override
     {
-        captions << caption;
-        boxes << text;
-        windowEnabledDuringBox << (mainForm() && mainForm()->isEnabled());
+        captions << text(caption);
+        boxes << text(message);
+        windowEnabledDuringBox << (mainForm() && widget(mainForm())->isEnabled());
         if (showBoxes)
-            TApplication::messageBox(caption, text);
+            TApplication::messageBox(caption, message);
+    }
+
+private:
+    static TestApplication *&running()
+    {
+        static TestApplication *application = nullptr;
+        return application;
     }
 };
 
@@ -59,10 +104,11 @@ public:
         Clock::install(nullptr);
     }
 
-    QString shown() const { return form->txtTime->caption(); }
+    QString shown() const { return text(form->txtTime->caption()); }
     int ss() const { return TForm9Inspector::ss(*form); }
     int mm() const { return TForm9Inspector::mm(*form); }
     bool running() const { return form->tim1second->isEnabled(); }
+    QWidget *window() const { return widget(form); }
 
     ManualClock clock;
     TForm9 *form = nullptr;

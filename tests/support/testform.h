@@ -6,35 +6,71 @@
 
 // A small window to read descriptions into: the reader's tests and the form
 // fuzzer use the same one, so that each crafted description is a seed as it
-// stands. It also has the real window's fields and handlers, so that the real
-// description is one with only its class name changed.
+// stands. Its handlers have the real window's names, so that handlers can be
+// bound by those names too.
 class TTestForm : public TForm
 {
-    Q_OBJECT
-    Q_PROPERTY(TPanel *Panel MEMBER Panel)
-    Q_PROPERTY(TButton *Wrong MEMBER Wrong)
-    Q_PROPERTY(TLabel *txtTime MEMBER txtTime)
-    Q_PROPERTY(TImage *imgRun MEMBER imgRun)
-    Q_PROPERTY(TCheckBox *cbMan MEMBER cbMan)
-    Q_PROPERTY(TTimer *tim1second MEMBER tim1second)
+    PUBLISHED_FORM(TTestForm)
 
 public:
-    TPanel *Panel = nullptr;
-    TButton *Wrong = nullptr;
-    TLabel *txtTime = nullptr;
-    TImage *imgRun = nullptr;
-    TCheckBox *cbMan = nullptr;
-    TTimer *tim1second = nullptr;
+    PUBLISHED_FIELD(TPanel, Panel);
+    PUBLISHED_FIELD(TButton, Go);
+    PUBLISHED_FIELD(TImage, Picture);
+    PUBLISHED_FIELD(TTimer, Ticker);
+
     // Calls of any handler below, and of PanelButtonClick alone.
     int calls = 0;
     int clicks = 0;
 
-public slots:
-    void PanelButtonClick(TObject *) { ++calls, ++clicks; }
-    void FormActivate(TObject *) { ++calls; }
-    void Button1Click(TObject *) { ++calls; }
-    void Button2Click(TObject *) { ++calls; }
-    void btnStartClick(TObject *) { ++calls; }
-    void cbManClick(TObject *) { ++calls; }
-    void tim1secondTimer(TObject *) { ++calls; }
+    PUBLISHED_HANDLER(PanelButtonClick);
+    PUBLISHED_HANDLER(FormActivate);
+    PUBLISHED_HANDLER(Button1Click);
+    PUBLISHED_HANDLER(Button2Click);
+    PUBLISHED_HANDLER(btnStartClick);
+    PUBLISHED_HANDLER(cbManClick);
+    PUBLISHED_HANDLER(tim1secondTimer);
+};
+
+inline void TTestForm::PanelButtonClick(TObject *)
+{
+    ++calls, ++clicks;
+}
+inline void TTestForm::FormActivate(TObject *)
+{
+    ++calls;
+}
+
+inline void TTestForm::Button1Click(TObject *)
+{
+    ++calls;
+}
+
+inline void TTestForm::Button2Click(TObject *)
+{
+    ++calls;
+}
+
+inline void TTestForm::btnStartClick(TObject *)
+{
+    ++calls;
+}
+
+inline void TTestForm::cbManClick(TObject *)
+{
+    ++calls;
+}
+
+inline void TTestForm::tim1secondTimer(TObject *)
+{
+    ++calls;
+}
+
+// Laid out for a font whose "0" is 16 pixels high, where ours is 13.
+class TScaledForm : public TForm
+{
+    PUBLISHED_FORM(TScaledForm)
+
+public:
+    PUBLISHED_FIELD(TPanel, Side);
+    PUBLISHED_FIELD(TPanel, Loose);
 };

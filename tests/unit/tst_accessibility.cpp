@@ -71,12 +71,10 @@ private:
     // The object a screen reader talks to: a button control's native button, or the control.
     QObject *spoken(const QString &name) const
     {
-        if (name == window_->form->objectName())
-            return window_->form;
-        QWidget *control = window_->form->findChild<QWidget *>(name);
-        if (auto *button = qobject_cast<TButtonControl *>(control))
-            return button->nativeButton();
-        return control;
+        if (name == text(window_->form->name()))
+            return window_->window();
+        const TControl *control = controlNamed(window_->form, name);
+        return control ? widget(control) : nullptr;
     }
     static QAccessibleInterface *accessible(QObject *object)
     {
@@ -90,7 +88,7 @@ void AccessibilityTest::init()
 {
     window_ = std::make_unique<WindowFixture>();
     window_->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_->form));
+    QVERIFY(QTest::qWaitForWindowExposed(window_->window()));
 }
 
 void AccessibilityTest::controls_data()
@@ -121,7 +119,7 @@ void AccessibilityTest::controls()
 void AccessibilityTest::everyControlIsReachedFromTheWindow()
 {
     QStringList found;
-    QList<QAccessibleInterface *> pending = {accessible(window_->form)};
+    QList<QAccessibleInterface *> pending = {accessible(window_->window())};
     while (!pending.isEmpty()) {
         QAccessibleInterface *node = pending.takeFirst();
         for (int i = 0; i < node->childCount(); ++i) {
@@ -146,17 +144,17 @@ void AccessibilityTest::everyControlIsReachedFromTheWindow()
 // The label's name and text are the time it shows, and follow the countdown.
 void AccessibilityTest::clockNamesTheTimeShown()
 {
-    QAccessibleInterface *clock = accessible(window_->form->txtTime);
-    QAccessibleTextInterface *text = clock->textInterface();
-    QVERIFY(text);
-    QCOMPARE(text->text(0, text->characterCount()), "1:00");
+    QAccessibleInterface *clock = accessible(widget(window_->form->txtTime));
+    QAccessibleTextInterface *shown = clock->textInterface();
+    QVERIFY(shown);
+    QCOMPARE(shown->text(0, shown->characterCount()), "1:00");
     window_->form->btnStart->Click();
     window_->clock.advance(1000ms);
     QCOMPARE(window_->shown(), "0:59");
     QCOMPARE(clock->text(QAccessible::Name), "0:59");
     QCOMPARE(clock->text(QAccessible::Value), "0:59");
-    QCOMPARE(text->text(0, text->characterCount()), "0:59");
-    QCOMPARE(text->text(2, 4), "59");
+    QCOMPARE(shown->text(0, shown->characterCount()), "0:59");
+    QCOMPARE(shown->text(2, 4), "59");
     window_->form->Button2->Click();
     QCOMPARE(clock->text(QAccessible::Name), "1:00");
 }
@@ -165,8 +163,8 @@ void AccessibilityTest::clockNamesTheTimeShown()
 // from screen readers exactly while he is hidden on screen.
 void AccessibilityTest::checkBoxStateAndRunningMan()
 {
-    QAccessibleInterface *checkBox = accessible(window_->form->cbMan->nativeButton());
-    QAccessibleInterface *runningMan = accessible(window_->form->imgRun);
+    QAccessibleInterface *checkBox = accessible(widget(window_->form->cbMan));
+    QAccessibleInterface *runningMan = accessible(widget(window_->form->imgRun));
     QVERIFY(!checkBox->state().checked);
     QVERIFY(runningMan->state().invisible);
 
@@ -183,11 +181,11 @@ void AccessibilityTest::checkBoxStateAndRunningMan()
 // as Tab moves it round.
 void AccessibilityTest::oneNodeHasTheFocus()
 {
-    window_->form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_->form));
+    window_->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_->window()));
     for (const char *control : {"Reset", "Start", "Running Man", "Close", "Reset"}) {
         QStringList focused;
-        for (QAccessibleInterface *node : nodes(window_->form)) {
+        for (QAccessibleInterface *node : nodes(window_->window())) {
             if (node->state().focused)
                 focused << node->text(QAccessible::Name);
         }
@@ -201,33 +199,31 @@ void AccessibilityTest::oneNodeHasTheFocus()
 void AccessibilityTest::extentsAreWhatIsSeen()
 {
     TForm9 *form = window_->form;
-    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = window_->window()->mapToGlobal(QPoint(0, 0));
     // The portrait reaches above and below its panel, which shows 52 of its rows.
-    QCOMPARE(accessible(form->Image1)->rect(), QRect(origin + QPoint(2, 184), QSize(105, 52)));
+    QCOMPARE(accessible(widget(form->Image1))->rect(),
+             QRect(origin + QPoint(2, 184), QSize(105, 52)));
 
     const auto drawnAt = [&](QPoint point) {
-        QAccessibleInterface *node = accessible(form);
+        QAccessibleInterface *node = accessible(window_->window());
         while (QAccessibleInterface *child
                = node->childAt(origin.x() + point.x(), origin.y() + point.y()))
             node = child;
         return node->object();
     };
     const QList<std::pair<QPoint, QObject *>> controls
-            = {{{64, 24}, form->Button2->nativeButton()},
-               {{64, 104}, form->btnStart->nativeButton()},
-               {{64, 172}, form->cbMan->nativeButton()},
-               {{93, 210}, form->Button1->nativeButton()},
-               {{29, 210}, form->Image1},
-               {{380, 118}, form->txtTime}};
+            = {{{64, 24}, widget(form->Button2)}, {{64, 104}, widget(form->btnStart)},
+               {{64, 172}, widget(form->cbMan)},  {{93, 210}, widget(form->Button1)},
+               {{29, 210}, widget(form->Image1)}, {{380, 118}, widget(form->txtTime)}};
     for (const auto &[point, control] : controls)
         QCOMPARE(drawnAt(point), control);
 
     // With the running man shown, the time lies beyond the window's edge.
     form->cbMan->setChecked(true);
-    QAccessibleInterface *clock = accessible(form->txtTime);
+    QAccessibleInterface *clock = accessible(widget(form->txtTime));
     QVERIFY(clock->state().offscreen);
     QVERIFY(clock->rect().isEmpty());
-    QCOMPARE(drawnAt({380, 118}), form->imgRun);
+    QCOMPARE(drawnAt({380, 118}), widget(form->imgRun));
 }
 
 // The beep at zero is also said, for those who cannot hear it.
@@ -237,7 +233,7 @@ void AccessibilityTest::theEndOfTheCountdownIsAnnounced()
     window_->clock.advance(60s);
     QCOMPARE(window_->beeps, 1);
     QStringList notifications;
-    for (QAccessibleInterface *node : nodes(window_->form)) {
+    for (QAccessibleInterface *node : nodes(window_->window())) {
         if (node->role() == QAccessible::Notification && !node->state().invisible)
             notifications << node->text(QAccessible::Name);
     }

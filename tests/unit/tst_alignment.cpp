@@ -19,23 +19,26 @@ void AlignmentTest::rearrangesOnShowHideResizeAndText()
     WindowFixture window;
     TForm9 *form = window.form;
     form->cbMan->setVisible(false);
-    QCOMPARE(form->btnStart->geometry(), QRect(0, 48, 129, 136));
-    QCOMPARE(form->cbMan->geometry(), QRect(0, 160, 129, 24));
+    QCOMPARE(geometry(form->btnStart), QRect(0, 48, 129, 136));
+    QCOMPARE(geometry(form->cbMan), QRect(0, 160, 129, 24));
     form->cbMan->setVisible(true);
-    QCOMPARE(form->btnStart->geometry(), QRect(0, 48, 129, 112));
+    QCOMPARE(geometry(form->btnStart), QRect(0, 48, 129, 112));
 
     form->Button2->setHeight(60);
-    QCOMPARE(form->btnStart->geometry(), QRect(0, 60, 129, 100));
+    QCOMPARE(geometry(form->btnStart), QRect(0, 60, 129, 100));
     form->Panel3->setWidth(200);
-    QCOMPARE(form->txtTime->geometry(), QRect(200, 0, 432, 236));
-    QCOMPARE(form->Panel1->geometry(), QRect(0, 184, 200, 52));
-    QCOMPARE(form->Button1->geometry(), QRect(128, 0, 72, 52));
+    QCOMPARE(geometry(form->txtTime), QRect(200, 0, 432, 236));
+    QCOMPARE(geometry(form->Panel1), QRect(0, 184, 200, 52));
+    QCOMPARE(geometry(form->Button1), QRect(128, 0, 72, 52));
+    // The widgets on the screen are where the controls are.
+    QCOMPARE(widget(form->Button1)->geometry(), QRect(128, 0, 72, 52));
 
     // A label that is not aligned just takes the size of its text.
     form->txtTime->setAlign(TControl::alNone);
     form->txtTime->setCaption("0:5");
-    const QFontMetrics metrics(form->txtTime->font());
-    QCOMPARE(form->txtTime->size(), QSize(metrics.horizontalAdvance("0:5"), metrics.height()));
+    const QFontMetrics metrics(ToQFont(form->txtTime->font()->spec()));
+    QCOMPARE(geometry(form->txtTime).size(),
+             QSize(metrics.horizontalAdvance("0:5"), metrics.height()));
 }
 
 // Controls given as "align left top width height"; the parent is 100 x 80.
@@ -74,8 +77,9 @@ void AlignmentTest::order()
 {
     QFETCH(QStringList, controls);
     QFETCH(QList<QRect>, placed);
-    QWidget parent;
-    parent.resize(100, 80);
+    TForm form;
+    TPanel parent(&form);
+    parent.setBounds(0, 0, 100, 80);
     QList<TPanel *> panels;
     for (const QString &description : controls) {
         const QStringList f = description.split(' ');
@@ -87,14 +91,13 @@ void AlignmentTest::order()
     // Aligning them all at once, as after reading a form.
     {
         AlignmentPause pause;
-        const QMetaEnum aligns = QMetaEnum::fromType<TControl::TAlign>();
+        const QStringList aligns = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
         for (int i = 0; i < panels.size(); ++i)
-            panels[i]->setAlign(TControl::TAlign(
-                    aligns.keyToValue(qPrintable(controls[i].section(' ', 0, 0)))));
+            panels[i]->setAlign(TControl::TAlign(aligns.indexOf(controls[i].section(' ', 0, 0))));
     }
     AlignControls(&parent);
     for (int i = 0; i < panels.size(); ++i)
-        QCOMPARE(panels[i]->geometry(), placed[i]);
+        QCOMPARE(geometry(panels[i]), placed[i]);
 }
 
 PELLORY_TEST_MAIN(AlignmentTest)

@@ -7,18 +7,14 @@
 // A window class that has no description.
 class TFormWithoutDescription : public TForm
 {
-    Q_OBJECT
+    PUBLISHED_FORM(TFormWithoutDescription)
 };
 
 // Handlers that fail in the ways a program's handlers can.
-class Failing : public QObject
+struct Failing : TObject
 {
-    Q_OBJECT
-
-public:
     int calls = 0;
 
-public slots:
     void raiseError(TObject *) { ++calls, throw EReadError("Something went wrong"); }
     void raiseStdError(TObject *) { ++calls, throw std::runtime_error("plain C++ error"); }
 };
@@ -37,7 +33,7 @@ private slots:
     void startingLoadsNoSoundLibraryAndNoImagePlugin();
 
 private:
-    TestApplication &app() { return *static_cast<TestApplication *>(qApp); }
+    TestApplication &app() { return TestApplication::instance(); }
 };
 
 // Runs first: it needs an application without a main window yet.
@@ -57,19 +53,17 @@ void ApplicationTest::handlerErrorsGoToTheErrorBox()
     app().captions.clear();
     app().windowEnabledDuringBox.clear();
     Failing failing;
-    const QMetaObject *meta = failing.metaObject();
-    Dispatch(TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseError(TObject*)"))),
-             &failing);
-    Dispatch(TNotifyEvent(&failing, meta->method(meta->indexOfSlot("raiseStdError(TObject*)"))),
-             &failing);
+    Dispatch(TNotifyEvent(&failing, &Failing::raiseError), &failing);
+    Dispatch(TNotifyEvent(&failing, &Failing::raiseStdError), &failing);
     QCOMPARE(failing.calls, 2);
     QCOMPARE(app().boxes, QStringList({"Something went wrong.", "plain C++ error."}));
-    QCOMPARE(app().captions, QStringList({app().title(), app().title()}));
-    QCOMPARE(app().title(), "tst_application");
+    const QString title = text(app().title());
+    QCOMPARE(app().captions, QStringList({title, title}));
+    QCOMPARE(title, "tst_application");
     // The box's modality keeps input from the window; the window itself stays enabled,
     // so that it keeps its look and its focus.
     QCOMPARE(app().windowEnabledDuringBox, QList<bool>({true, true}));
-    QVERIFY(app().mainForm()->isEnabled());
+    QVERIFY(widget(app().mainForm())->isEnabled());
 }
 
 void ApplicationTest::errorBoxText_data()
@@ -104,7 +98,7 @@ void ApplicationTest::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(ErrorBoxText(message), shown);
+    QCOMPARE(text(ErrorBoxText(message.toStdString())), shown);
 }
 
 void ApplicationTest::title_data()
@@ -123,13 +117,17 @@ void ApplicationTest::title_data()
                                 << "x";
     QTest::newRow("dot in the folder") << "/home/a.b/clock"
                                        << "clock";
+    QTest::newRow("Windows folder") << "C:\\Program Files\\Pellory_Small.exe"
+                                    << "Pellory_small";
+    QTest::newRow("non-ASCII first letter") << "/bin/Éclair"
+                                            << "Éclair";
 }
 
 void ApplicationTest::title()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
+    QCOMPARE(text(ApplicationTitle(path.toStdString())), title);
 }
 
 // Start-up stays lean: the sound library comes with the first beep, and the

@@ -3,14 +3,9 @@
 #include "platform/formreader.h"
 #include "platform/sysutils.h"
 #include "testform.h"
+#include "ufPellory_withoutImage1.h"
 
 #include <QTest>
-
-// Laid out for a font whose "0" is 16 pixels high, where ours is 13.
-class TScaledForm : public TForm
-{
-    Q_OBJECT
-};
 
 class FormReaderTest : public QObject
 {
@@ -21,36 +16,40 @@ private slots:
     void aDifferentFontHeightScalesTheWindow();
     void faults_data();
     void faults();
+    void aFieldTheWindowClassLacksIsNamed();
 };
 
 void FormReaderTest::readsObjectsPropertiesFieldsAndHandlers()
 {
     TTestForm form;
-    FormReader(Crafted::goodDescription()).read(&form);
-    QCOMPARE(form.objectName(), "Test");
-    QCOMPARE(form.windowTitle(), QString::fromUtf8("It's 教材"));
+    FormReader(Crafted::goodDescription().toStdString()).read(form);
+    QCOMPARE(text(form.name()), "Test");
+    QCOMPARE(text(form.caption()), QString::fromUtf8("It's 教材"));
+    QCOMPARE(widget(&form)->windowTitle(), QString::fromUtf8("It's 教材"));
     QCOMPARE(form.borderIcons(), TForm::TBorderIcons(TForm::biSystemMenu));
     QVERIFY(form.Panel);
-    QCOMPARE(form.Panel->pos(), QPoint(5, -4));
-    QCOMPARE(form.Panel->color(), Graphics::clBlue);
-    QCOMPARE(form.Panel->controlFont()->height(), -20);
-    QCOMPARE(form.Panel->parentWidget(), &form);
-    auto *go = form.findChild<TButton *>("Go");
-    QVERIFY(go && go->parentWidget() == form.Panel);
-    go->Click();
+    QCOMPARE(geometry(form.Panel).topLeft(), QPoint(5, -4));
+    QCOMPARE(form.Panel->color(), clBlue);
+    QCOMPARE(form.Panel->font()->height(), -20);
+    QCOMPARE(form.Panel->parent(), &form);
+    QCOMPARE(widget(form.Panel)->parentWidget(), widget(&form));
+    QVERIFY(form.Go && form.Go->parent() == form.Panel);
+    QCOMPARE(controlNamed<TButton>(&form, "Go"), form.Go);
+    form.Go->Click();
     QCOMPARE(form.clicks, 1);
-    auto *ticker = form.findChild<TTimer *>("Ticker");
-    QVERIFY(ticker && ticker->interval() == 250 && !ticker->isEnabled());
+    QVERIFY(form.Picture && form.Picture->picture()->graphic());
+    QCOMPARE(form.Picture->width(), 60);
+    QVERIFY(form.Ticker && form.Ticker->interval() == 250 && !form.Ticker->isEnabled());
 }
 
 void FormReaderTest::aDifferentFontHeightScalesTheWindow()
 {
     TScaledForm form;
     form.readDescription();
-    QCOMPARE(QFontMetrics(form.font()).height(), 13);
-    QCOMPARE(form.size(), QSize(130, 65));
-    QCOMPARE(form.findChild<TPanel *>("Side")->geometry(), QRect(0, 0, 26, 65));
-    QCOMPARE(form.findChild<TPanel *>("Loose")->geometry(), QRect(52, 13, 39, 26));
+    QCOMPARE(QFontMetrics(ToQFont(form.font()->spec())).height(), 13);
+    QCOMPARE(widget(&form)->size(), QSize(130, 65));
+    QCOMPARE(geometry(form.Side), QRect(0, 0, 26, 65));
+    QCOMPARE(geometry(form.Loose), QRect(52, 13, 39, 26));
 }
 
 // Each fault names its line.
@@ -68,10 +67,25 @@ void FormReaderTest::faults()
     QFETCH(QString, message);
     TTestForm form;
     try {
-        FormReader(description).read(&form);
+        FormReader(description.toStdString()).read(form);
         QFAIL("the description was accepted");
     } catch (const EReadError &error) {
-        QVERIFY2(error.Message().contains(message), qPrintable(error.Message()));
+        QVERIFY2(text(error.Message()).contains(message), qPrintable(text(error.Message())));
+    }
+}
+
+// The window class as it would be had one of its fields been left unpublished
+// (ufPellory_withoutImage1.h, made from the real one by the build): the
+// description's object finds no field to go in, and reading says which.
+void FormReaderTest::aFieldTheWindowClassLacksIsNamed()
+{
+    TForm9WithoutImage1 form;
+    try {
+        form.readDescription();
+        QFAIL("the description was read into a class that lacks a field");
+    } catch (const EReadError &error) {
+        QVERIFY2(text(error.Message()).contains("TForm9 has no field Image1"),
+                 qPrintable(text(error.Message())));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "manualclock.h"
 #include "platform/gifimage.h"
 #include "platform/sysutils.h"
+#include "qtvalues.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -43,10 +45,11 @@ void GifImageTest::init()
 
 QImage GifImageTest::paint(TGIFImage &picture)
 {
-    QImage shown(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage shown(qsize(picture.size()), QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
-    picture.draw(painter, QPoint(0, 0));
+    QtCanvas canvas(painter);
+    picture.draw(canvas, {0, 0});
     return shown;
 }
 
@@ -72,8 +75,8 @@ void GifImageTest::frameTime()
 void GifImageTest::composesFramesInOrder()
 {
     TGIFImage picture;
-    picture.loadFromData(writeGif(threeFrames()));
-    QCOMPARE(picture.size(), QSize(4, 4));
+    picture.loadFromData(bytes(writeGif(threeFrames())));
+    QCOMPARE(qsize(picture.size()), QSize(4, 4));
     QCOMPARE(picture.frameCount(), 3);
     picture.setAnimate(true);
     QCOMPARE(paint(picture).pixel(3, 3), colourOf(1));
@@ -108,14 +111,14 @@ void GifImageTest::disposal()
     spec.frames[1].disposal = disposal;
     spec.frames[2] = {QRect(3, 3, 1, 1), QByteArray(1, 0), 0};
     TGIFImage picture;
-    picture.loadFromData(writeGif(spec));
+    picture.loadFromData(bytes(writeGif(spec)));
     picture.setTransparent(true);
     picture.setAnimate(true);
     paint(picture);
     clock_->advance(300ms);
     const QImage second = paint(picture);
     QRect reported;
-    connect(&picture, &TGIFImage::changed, this, [&reported](QRect area) { reported = area; });
+    picture.setOnChange([&reported](const Rect &area) { reported = qrect(area); });
     clock_->advance(300ms);
     const QImage after = paint(picture);
     QCOMPARE(after.pixel(1, 0), topRowAfter);
@@ -141,7 +144,7 @@ void GifImageTest::loops()
     QFETCH(int, loopCount);
     QFETCH(QList<int>, frames);
     TGIFImage picture;
-    picture.loadFromData(writeGif(threeFrames(loopCount)));
+    picture.loadFromData(bytes(writeGif(threeFrames(loopCount))));
     picture.setAnimate(true);
     QList<int> seen;
     for (int i = 0; i < frames.size(); ++i) {
@@ -156,7 +159,7 @@ void GifImageTest::loops()
 void GifImageTest::runsOnlyWhilePainted()
 {
     TGIFImage picture;
-    picture.loadFromData(writeGif(threeFrames()));
+    picture.loadFromData(bytes(writeGif(threeFrames())));
     picture.setAnimate(true);
     clock_->advance(10s);
     QCOMPARE(picture.currentFrame(), 0);
@@ -173,7 +176,7 @@ void GifImageTest::runsOnlyWhilePainted()
 void GifImageTest::animateFalseShowsTheFirstFrameAlone()
 {
     TGIFImage picture;
-    picture.loadFromData(writeGif(threeFrames()));
+    picture.loadFromData(bytes(writeGif(threeFrames())));
     const QImage first = paint(picture);
     picture.setAnimate(true);
     paint(picture);
@@ -191,7 +194,7 @@ void GifImageTest::interlacedRowsLandInPlace()
 {
     // Rows arrive in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; each row's colour is its number.
     TGIFImage picture;
-    picture.loadFromData(Crafted::interlacedGif());
+    picture.loadFromData(bytes(Crafted::interlacedGif()));
     const QImage shown = paint(picture);
     for (int y = 0; y < 9; ++y)
         QCOMPARE(shown.pixel(0, y), colourOf(y));
@@ -211,12 +214,12 @@ void GifImageTest::rejects()
     QFETCH(QString, why);
     TGIFImage picture;
     try {
-        picture.loadFromData(file);
+        picture.loadFromData(bytes(file));
         QFAIL("the file was accepted");
     } catch (const EReadError &error) {
-        QVERIFY2(error.Message().startsWith("Cannot read the GIF picture: "),
-                 qPrintable(error.Message()));
-        QVERIFY2(error.Message().contains(why), qPrintable(error.Message()));
+        const QString message = QString::fromStdString(error.Message());
+        QVERIFY2(message.startsWith("Cannot read the GIF picture: "), qPrintable(message));
+        QVERIFY2(message.contains(why), qPrintable(message));
     }
     QCOMPARE(picture.frameCount(), 0);
 }
@@ -231,7 +234,7 @@ void GifImageTest::laterFramesAreReadWhenFirstAnimated()
     spec.frames[2].codeSize = 2;
     spec.frames[2].indices[1] = 3;
     TGIFImage picture;
-    picture.loadFromData(writeGif(spec));
+    picture.loadFromData(bytes(writeGif(spec)));
     QCOMPARE(picture.frameCount(), 3);
     const QImage still = paint(picture);
     QCOMPARE(still.pixel(3, 3), colourOf(1));
@@ -239,9 +242,10 @@ void GifImageTest::laterFramesAreReadWhenFirstAnimated()
         picture.setAnimate(true);
         QFAIL("the broken third frame was accepted");
     } catch (const EReadError &error) {
-        QVERIFY2(error.Message().startsWith("Cannot read the GIF picture: ")
-                         && error.Message().contains("not in the table"),
-                 qPrintable(error.Message()));
+        const QString message = QString::fromStdString(error.Message());
+        QVERIFY2(message.startsWith("Cannot read the GIF picture: ")
+                         && message.contains("not in the table"),
+                 qPrintable(message));
     }
     QVERIFY(!picture.animate());
     QCOMPARE(paint(picture), still);

@@ -2,6 +2,7 @@
 #include "platform/pngimage.h"
 #include "platform/sysutils.h"
 #include "pngwriter.h"
+#include "qtvalues.h"
 
 #include <QTest>
 
@@ -27,14 +28,15 @@ void PngImageTest::decodes_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QRgb>>("pixels");
-    QTest::newRow("RGBA") << twoPixels << QList<QRgb>{qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)};
+    // The colours come multiplied by their alpha, as they are blended.
+    QTest::newRow("RGBA") << twoPixels << QList<QRgb>{qRgba(255, 0, 0, 255), qRgba(0, 0, 128, 128)};
     QTest::newRow("16-bit grey") << png(header(1, 1, 16, 0), QByteArray("\0\x80\x00", 3))
                                  << QList<QRgb>{qRgb(128, 128, 128)};
     QTest::newRow("palette with transparency")
             << png(header(2, 1, 8, 3), QByteArray("\0\0\1", 3),
                    chunk("PLTE", QByteArray("\x10\x20\x30\xff\xfe\xfd", 6))
                            + chunk("tRNS", QByteArray("\x00", 1)))
-            << QList<QRgb>{qRgba(0x10, 0x20, 0x30, 0), qRgb(0xff, 0xfe, 0xfd)};
+            << QList<QRgb>{0, qRgb(0xff, 0xfe, 0xfd)};
     // Text that would unpack to 64 MiB is over the chunk limit: skipped, not unpacked.
     QTest::newRow("huge text chunk skipped") << png(
             header(2, 1), QByteArray(9, '\0'),
@@ -47,13 +49,10 @@ void PngImageTest::decodes()
     QFETCH(QByteArray, file);
     QFETCH(QList<QRgb>, pixels);
     TPngImage picture;
-    picture.loadFromData(file);
-    QCOMPARE(picture.size(), QSize(int(pixels.size()), 1));
-    for (int x = 0; x < pixels.size(); ++x) {
-        const QColor c = picture.image().pixelColor(x, 0);
-        // Fully transparent pixels keep their colour in a non-premultiplied image.
-        QCOMPARE(c.rgba(), pixels[x]);
-    }
+    picture.loadFromData(bytes(file));
+    QCOMPARE(qsize(picture.size()), QSize(int(pixels.size()), 1));
+    for (int x = 0; x < pixels.size(); ++x)
+        QCOMPARE(picture.image().pixel(x, 0), pixels[x]);
 }
 
 // Broken or hostile files give an error and never a crash or a huge allocation.
@@ -71,13 +70,13 @@ void PngImageTest::rejects()
     QFETCH(QString, why);
     TPngImage picture;
     try {
-        picture.loadFromData(file);
+        picture.loadFromData(bytes(file));
         QFAIL("the file was accepted");
     } catch (const EReadError &error) {
-        QVERIFY2(error.Message().startsWith("Cannot read the PNG picture: "),
-                 qPrintable(error.Message()));
-        QVERIFY(error.Message().size() > 30);
-        QVERIFY2(error.Message().contains(why), qPrintable(error.Message()));
+        const QString message = QString::fromStdString(error.Message());
+        QVERIFY2(message.startsWith("Cannot read the PNG picture: "), qPrintable(message));
+        QVERIFY(message.size() > 30);
+        QVERIFY2(message.contains(why), qPrintable(message));
     }
     QVERIFY(picture.image().isNull());
 }

@@ -1,5 +1,6 @@
 #include "pellorytest.h"
 #include "platform/pngimage.h"
+#include "qtvalues.h"
 
 #include <QTest>
 
@@ -36,7 +37,7 @@ private:
     int frame() const { return picture()->currentFrame(); }
     TGIFImage *picture() const
     {
-        return qobject_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
+        return dynamic_cast<TGIFImage *>(window_->form->imgRun->picture()->graphic());
     }
 
     std::unique_ptr<WindowFixture> window_;
@@ -46,7 +47,7 @@ void RunningManTest::init()
 {
     window_ = std::make_unique<WindowFixture>();
     window_->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_->form));
+    QVERIFY(QTest::qWaitForWindowExposed(window_->window()));
 }
 
 void RunningManTest::pass(std::chrono::milliseconds time)
@@ -69,7 +70,7 @@ void RunningManTest::stillBeforeAnyStart()
     QCOMPARE(picture()->frameCount(), 10);
     for (bool ticked : {true, false, true}) {
         setTicked(ticked);
-        QCOMPARE(window_->form->imgRun->isVisible(), ticked);
+        QCOMPARE(widget(window_->form->imgRun)->isVisible(), ticked);
         pass(1000ms);
         QCOMPARE(frame(), 0);
         QVERIFY(!picture()->animate());
@@ -159,19 +160,20 @@ void RunningManTest::tickedLayoutPutsTheTimeRightOfTheWindowAndBack()
 {
     TForm9 *form = window_->form;
     setTicked(true);
-    QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 129, 236));
-    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
-    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, 503, 236));
+    QCOMPARE(geometry(form->Panel3), QRect(0, 0, 129, 236));
+    QCOMPARE(geometry(form->imgRun), QRect(129, 0, 512, 236));
+    QCOMPARE(geometry(form->txtTime), QRect(641, 0, 503, 236));
+    QCOMPARE(widget(form->txtTime)->geometry(), QRect(641, 0, 503, 236));
     form->btnStart->Click();
-    const QFontMetrics metrics(form->txtTime->font());
+    const QFontMetrics metrics(ToQFont(form->txtTime->font()->spec()));
     pass(1000ms);
-    QCOMPARE(form->txtTime->geometry(), QRect(641, 0, metrics.horizontalAdvance("0:59"), 236));
+    QCOMPARE(geometry(form->txtTime), QRect(641, 0, metrics.horizontalAdvance("0:59"), 236));
     pass(2000ms);
-    QCOMPARE(form->txtTime->x(), 641);
+    QCOMPARE(form->txtTime->left(), 641);
     QCOMPARE(form->txtTime->width(), metrics.horizontalAdvance("0:57"));
     setTicked(false);
-    QCOMPARE(form->txtTime->geometry(), QRect(129, 0, 503, 236));
-    QCOMPARE(form->imgRun->geometry(), QRect(129, 0, 512, 236));
+    QCOMPARE(geometry(form->txtTime), QRect(129, 0, 503, 236));
+    QCOMPARE(geometry(form->imgRun), QRect(129, 0, 512, 236));
     QCOMPARE(window_->shown(), "0:57");
 }
 
@@ -182,8 +184,8 @@ void RunningManTest::windowShowsTheComposedFrame()
     start();
     pass(1200ms);
     QCOMPARE(frame(), 4);
-    const QImage shot = window_->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage composed = picture()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window_->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage composed = qimage(picture()->image()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.copy(129, 0, 503, 236), composed.copy(0, 0, 503, 236));
 }
 
@@ -230,15 +232,15 @@ void RunningManTest::eachFrameRepaintsWhatChangedAndNoMore()
 {
     setTicked(true);
     start();
-    TImage *image = window_->form->imgRun;
+    QWidget *image = widget(window_->form->imgRun);
     const QRegion visible = image->visibleRegion();
     RepaintWatch watch(image);
     int partial = 0;
     for (int step = 1; step <= 10; ++step) {
-        const QImage before = picture()->image().copy();
+        const QImage before = qimage(picture()->image());
         watch.painted = QRegion();
         pass(300ms);
-        const QRegion changed = visible & differences(before, picture()->image());
+        const QRegion changed = visible & differences(before, qimage(picture()->image()));
         QVERIFY2((changed - watch.painted).isEmpty(), qPrintable(QString::number(frame())));
         if (!(visible - watch.painted).isEmpty())
             ++partial;
@@ -249,9 +251,9 @@ void RunningManTest::eachFrameRepaintsWhatChangedAndNoMore()
 
 void RunningManTest::aPictureOfAnotherClassIsAnError()
 {
-    auto *app = static_cast<TestApplication *>(qApp);
+    auto *app = &TestApplication::instance();
     app->boxes.clear();
-    window_->form->imgRun->picture()->setGraphic(new TPngImage);
+    window_->form->imgRun->picture()->setGraphic(std::make_unique<TPngImage>());
     start();
     QCOMPARE(app->boxes, QStringList{"Invalid class typecast."});
     QVERIFY(!window_->running());

@@ -1,28 +1,20 @@
 #include "pellorytest.h"
 #include "platform/sysutils.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
 // A timer whose events land in a list, as handlers of a form would.
-class Ticks : public QObject
+class Ticks : public TObject
 {
-    Q_OBJECT
-
 public:
-    Ticks(Clock &clock) : clock_(clock)
-    {
-        timer.setOnTimer(TNotifyEvent(
-                this, metaObject()->method(metaObject()->indexOfSlot("onTimer(TObject*)"))));
-    }
+    Ticks(Clock &clock) : clock_(clock) { timer.setOnTimer(TNotifyEvent(this, &Ticks::onTimer)); }
 
     TTimer timer{nullptr};
     QList<qint64> at;
     std::function<void()> during;
 
-public slots:
     void onTimer(TObject *sender)
     {
         QCOMPARE(sender, &timer);
@@ -53,7 +45,6 @@ private slots:
     void lateEventsAreNotCaughtUp();
     void noTimerToBeHad();
     void noTimerDuringATickStopsTheCountdown();
-    void realTimeTicksAboutASecondApart();
 
 private:
     std::unique_ptr<ManualClock> manualClock_;
@@ -127,7 +118,7 @@ void TimerTest::noTimerToBeHad()
         ticks.timer.setEnabled(true);
         QFAIL("enabling without a timer must fail");
     } catch (const EOutOfResources &error) {
-        QCOMPARE(error.Message(), "Not enough timers available");
+        QCOMPARE(text(error.Message()), "Not enough timers available");
     }
     QVERIFY(ticks.timer.isEnabled());
     clock().setTimersAvailable(true);
@@ -140,7 +131,7 @@ void TimerTest::noTimerToBeHad()
 void TimerTest::noTimerDuringATickStopsTheCountdown()
 {
     WindowFixture window;
-    auto *app = static_cast<TestApplication *>(qApp);
+    auto *app = &TestApplication::instance();
     app->boxes.clear();
     window.form->btnStart->Click();
     window.clock.advance(1s);
@@ -156,20 +147,6 @@ void TimerTest::noTimerDuringATickStopsTheCountdown()
     window.clock.advance(1s);
     QCOMPARE(window.shown(), "0:59");
     QCOMPARE(window.beeps, 0);
-}
-
-void TimerTest::realTimeTicksAboutASecondApart()
-{
-    Clock::install(nullptr);
-    QElapsedTimer elapsed;
-    QList<qint64> at;
-    Ticks ticks(Clock::current());
-    elapsed.start();
-    ticks.during = [&] { at << elapsed.elapsed(); };
-    QTRY_COMPARE_WITH_TIMEOUT(at.size(), 2, 5000);
-    ticks.timer.setEnabled(false);
-    QVERIFY2(at[0] >= 1000 && at[0] < 1500, qPrintable(QString::number(at[0])));
-    QVERIFY2(at[1] - at[0] >= 950 && at[1] - at[0] < 1500, qPrintable(QString::number(at[1])));
 }
 
 PELLORY_TEST_MAIN(TimerTest)

@@ -1,5 +1,6 @@
 #include "pellorytest.h"
 #include "platform/pngimage.h"
+#include "qtvalues.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -45,14 +46,14 @@ void WindowTest::cleanup()
 void WindowTest::showAndActivate()
 {
     window_->form->show();
-    window_->form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_->form));
+    window_->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_->window()));
 }
 
 QString WindowTest::focusedName() const
 {
     TWinControl *active = window_->form->activeControl();
-    return active ? active->objectName() : QString();
+    return active ? text(active->name()) : QString();
 }
 
 void WindowTest::boundsAfterStartUp_data()
@@ -74,38 +75,42 @@ void WindowTest::boundsAfterStartUp()
     QFETCH(QString, name);
     QFETCH(QRect, bounds);
     showAndActivate();
-    auto *control = window_->form->findChild<TControl *>(name);
+    auto *control = controlNamed(window_->form, name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), bounds);
-    QVERIFY(control->isVisible());
-    QVERIFY(window_->form->imgRun->isHidden());
+    QCOMPARE(geometry(control), bounds);
+    QCOMPARE(widget(control)->geometry(), bounds);
+    QVERIFY(widget(control)->isVisible());
+    QVERIFY(!window_->form->imgRun->visible());
+    QVERIFY(widget(window_->form->imgRun)->isHidden());
 }
 
 void WindowTest::frameAndCaption()
 {
     TForm9 *form = window_->form;
-    QCOMPARE(form->windowTitle(), QString::fromUtf8("Maldrec教材  Pellory"));
-    QCOMPARE(form->size(), QSize(632, 236));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    const Qt::WindowFlags flags = form->windowFlags();
+    QWidget *window = window_->window();
+    QCOMPARE(window->windowTitle(), QString::fromUtf8("Maldrec教材  Pellory"));
+    QCOMPARE(window->size(), QSize(632, 236));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form->btnStart->caption(), "Start");
-    QCOMPARE(form->Button2->caption(), "Reset");
-    QCOMPARE(form->Button1->caption(), "Close");
-    QCOMPARE(form->cbMan->caption(), "Running Man");
+    QCOMPARE(text(form->btnStart->caption()), "Start");
+    QCOMPARE(nativeButton(form->btnStart)->text(), "Start");
+    QCOMPARE(nativeButton(form->Button2)->text(), "Reset");
+    QCOMPARE(nativeButton(form->Button1)->text(), "Close");
+    QCOMPARE(nativeButton(form->cbMan)->text(), "Running Man");
     QVERIFY(!form->cbMan->isChecked());
     QVERIFY(!form->tim1second->isEnabled());
     QCOMPARE(form->tim1second->interval(), 1000);
     // With the stand-in for Tahoma the window keeps its designed size.
-    QCOMPARE(QFontMetrics(form->font()).height(), 13);
+    QCOMPARE(QFontMetrics(ToQFont(form->font()->spec())).height(), 13);
 }
 
 void WindowTest::colours()
 {
     showAndActivate();
-    const QImage shot = window_->form->grab().toImage();
+    const QImage shot = window_->window()->grab().toImage();
     const QRgb green = qRgb(128, 255, 128);
     // Window, label and panel backgrounds, and the corners around the buttons' faces.
     for (QPoint p : {QPoint(631, 0), QPoint(631, 235), QPoint(140, 10), QPoint(0, 184),
@@ -134,15 +139,17 @@ void WindowTest::portraitShowsOneToOne()
     QFile file(":/res/portrait.png");
     QVERIFY(file.open(QIODevice::ReadOnly));
     TPngImage portrait;
-    portrait.loadFromData(file.readAll());
-    const QImage picture = portrait.image().convertToFormat(QImage::Format_RGB32);
-    const QImage shot = window_->form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    portrait.loadFromData(bytes(file.readAll()));
+    const QImage picture = qimage(portrait.image()).convertToFormat(QImage::Format_RGB32);
+    const QImage shot = window_->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 184; y <= 235; ++y) {
         for (int x = 2; x <= 56; ++x)
             QCOMPARE(shot.pixel(x, y), picture.pixel(x - 2, y - 184 + 4));
     }
-    const QImage button
-            = window_->form->Button1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage button = widget(window_->form->Button1)
+                                  ->grab()
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
     for (int y = 4; y < 48; ++y) {
         for (int x = 1; x < 5; ++x)
             QCOMPARE(shot.pixel(57 + x, 184 + y), button.pixel(x, y));
@@ -151,21 +158,23 @@ void WindowTest::portraitShowsOneToOne()
 
 void WindowTest::firstActivationFocusesResetAndMovesOnce()
 {
-    TForm9 *form = window_->form;
-    form->move(300, 200);
+    QWidget *window = window_->window();
+    window->move(300, 200);
     showAndActivate();
     QCOMPARE(focusedName(), "Button2");
-    QTRY_COMPARE(form->pos(), QPoint(0, 0));
+    QTRY_COMPARE(window->pos(), QPoint(0, 0));
+    QCOMPARE(window_->form->left(), 0);
+    QCOMPARE(window_->form->top(), 0);
 
     // Later activations are no first activation: the window stays where it is put.
-    form->move(200, 100);
+    window->move(200, 100);
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(form->pos(), QPoint(200, 100));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->pos(), QPoint(200, 100));
 }
 
 // Keys pressed on the focused control; "clicks" counts the buttons' clicks.
@@ -208,9 +217,12 @@ void WindowTest::keys()
     QFETCH(QString, clicked);
     showAndActivate();
     QStringList clicks;
-    for (auto *button : window_->form->findChildren<TButtonControl *>()) {
-        connect(button->nativeButton(), &QAbstractButton::clicked, this,
-                [&clicks, button] { clicks << button->objectName(); });
+    for (TButtonControl *button : {static_cast<TButtonControl *>(window_->form->Button1),
+                                   static_cast<TButtonControl *>(window_->form->Button2),
+                                   static_cast<TButtonControl *>(window_->form->btnStart),
+                                   static_cast<TButtonControl *>(window_->form->cbMan)}) {
+        connect(nativeButton(button), &QAbstractButton::clicked, this,
+                [&clicks, button] { clicks << text(button->name()); });
     }
     for (int key : keys) {
         const auto modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
@@ -241,7 +253,7 @@ void WindowTest::arrowsStayInTheirPanel()
     QFETCH(int, key);
     QFETCH(QString, to);
     showAndActivate();
-    window_->form->findChild<QWidget *>(from)->setFocus();
+    widget(controlNamed(window_->form, from))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(focusedName(), to);
     QCOMPARE(window_->beeps, 0);
@@ -253,7 +265,8 @@ void WindowTest::closeButtonClosesTheWindow()
     showAndActivate();
     window_->form->btnStart->Click();
     window_->form->Button1->Click();
-    QVERIFY(!window_->form->isVisible());
+    QVERIFY(!window_->window()->isVisible());
+    QVERIFY(!window_->form->visible());
     QVERIFY(QApplication::topLevelWidgets().count() >= 1);
     for (QWidget *topLevel : QApplication::topLevelWidgets())
         QVERIFY(!topLevel->isVisible());

@@ -55,20 +55,16 @@ constexpr QRgb WindowGreen = qRgb(0x80, 0xff, 0x80);
 // notes every position the window is told of from then on.
 class ActivationCounter : public QObject
 {
-    Q_OBJECT
-
 public:
-    explicit ActivationCounter(TForm *form) : QObject(form), handler_(form->onActivate())
+    explicit ActivationCounter(TForm *form) : QObject(widget(form)), handler_(form->onActivate())
     {
-        const int slot = metaObject()->indexOfSlot("activated(TObject*)");
-        form->setOnActivate(TNotifyEvent(this, metaObject()->method(slot)));
-        form->installEventFilter(this);
+        form->setOnActivate(TNotifyEvent(this, &ActivationCounter::activated));
+        widget(form)->installEventFilter(this);
     }
 
     int calls = 0;
     QList<QPoint> positionsSince;
 
-public slots:
     void activated(TObject *sender)
     {
         ++calls;
@@ -88,19 +84,13 @@ private:
 };
 
 // A handler that fails the first time it is called, and counts its calls.
-class FailsOnce : public QObject
+class FailsOnce
 {
-    Q_OBJECT
-
 public:
     int calls = 0;
 
-    TNotifyEvent handler()
-    {
-        return TNotifyEvent(this, metaObject()->method(metaObject()->indexOfSlot("run(TObject*)")));
-    }
+    TNotifyEvent handler() { return TNotifyEvent(this, &FailsOnce::run); }
 
-public slots:
     void run(TObject *)
     {
         if (++calls == 1)
@@ -140,8 +130,9 @@ public:
     ~RealWindow() { SetBeepSink({}); }
 
     bool settle() { return settled(form.get()); }
-    WId id() const { return form->winId(); }
-    QString shown() const { return form->txtTime->caption(); }
+    QWidget *window() const { return widget(form.get()); }
+    WId id() const { return window()->winId(); }
+    QString shown() const { return text(form->txtTime->caption()); }
     bool running() const { return form->tim1second->isEnabled(); }
 
     std::unique_ptr<TForm9> form = std::make_unique<TForm9>();
@@ -204,7 +195,7 @@ void RealWindowTest::initTestCase()
 // A handler that raised an error would have shown it in a box.
 void RealWindowTest::cleanup()
 {
-    auto *application = static_cast<TestApplication *>(qApp);
+    auto *application = &TestApplication::instance();
     const QStringList boxes = std::exchange(application->boxes, {});
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
 }
@@ -219,9 +210,9 @@ void RealWindowTest::movesToTheCornerOnlyOnItsFirstActivation()
     QVERIFY(QTest::qWaitForWindowExposed(&other, Patience));
 
     RealWindow window;
-    QVERIFY(QTest::qWaitForWindowActive(window.form.get(), Patience));
+    QVERIFY(QTest::qWaitForWindowActive(window.window(), Patience));
     QCOMPARE(window.activations->calls, 1);
-    WAIT_COMPARE(window.form->frameGeometry().topLeft(), QPoint(0, 0));
+    WAIT_COMPARE(window.window()->frameGeometry().topLeft(), QPoint(0, 0));
     WAIT_COMPARE(XTools::frameGeometry(window.id()).topLeft(), QPoint(0, 0));
     // One move, straight to the corner: never seen half way there, at the left edge
     // but not yet at the top, or the other way round.
@@ -233,19 +224,19 @@ void RealWindowTest::movesToTheCornerOnlyOnItsFirstActivation()
     XTools::moveWindow(window.id(), QPoint(200, 300));
     WAIT_COMPARE(XTools::clientGeometry(window.id()).topLeft(), QPoint(200, 300));
     const QPoint moved = XTools::frameGeometry(window.id()).topLeft();
-    WAIT_COMPARE(window.form->pos(), moved);
+    WAIT_COMPARE(window.window()->pos(), moved);
 
     XTools::activate(other.winId());
     WAIT_VERIFY(other.isActiveWindow());
     XTools::activate(window.id());
-    WAIT_VERIFY(window.form->isActiveWindow());
+    WAIT_VERIFY(window.window()->isActiveWindow());
     XTools::minimize(window.id());
-    WAIT_VERIFY(window.form->isMinimized());
+    WAIT_VERIFY(window.window()->isMinimized());
     XTools::activate(window.id());
-    WAIT_VERIFY(window.form->isActiveWindow() && !window.form->isMinimized());
+    WAIT_VERIFY(window.window()->isActiveWindow() && !window.window()->isMinimized());
 
     QCOMPARE(window.activations->calls, 1);
-    QCOMPARE(window.form->pos(), moved);
+    QCOMPARE(window.window()->pos(), moved);
     // The window manager may still be animating the restore.
     WAIT_COMPARE(XTools::frameGeometry(window.id()).topLeft(), moved);
 }
@@ -292,12 +283,12 @@ void RealWindowTest::keys()
     RealWindow window;
     QVERIFY(window.settle());
     QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
-    for (TButton *button : window.form->findChildren<TButton *>()) {
+    for (TButton *button : {window.form->Button1, window.form->Button2, window.form->btnStart}) {
         spies.append(
-                {button->caption(),
-                 std::make_shared<QSignalSpy>(button->nativeButton(), &QAbstractButton::clicked)});
+                {text(button->caption()),
+                 std::make_shared<QSignalSpy>(nativeButton(button), &QAbstractButton::clicked)});
     }
-    const KeyCounter received(window.form->windowHandle());
+    const KeyCounter received(window.window()->windowHandle());
 
     for (const QString &key : keys)
         XTools::key(key);
@@ -310,7 +301,7 @@ void RealWindowTest::keys()
     }
     QCOMPARE(actuallyClicked, clicked);
     QCOMPARE(window.running(), clicked.contains(u"Start"_s));
-    QVERIFY(window.form->isVisible());
+    QVERIFY(window.window()->isVisible());
 }
 
 void RealWindowTest::ticksOncePerSecondOnTheRealClock()
@@ -318,7 +309,7 @@ void RealWindowTest::ticksOncePerSecondOnTheRealClock()
     RealWindow window;
     QVERIFY(window.settle());
     QElapsedTimer sinceStart;
-    QObject::connect(window.form->btnStart->nativeButton(), &QAbstractButton::clicked,
+    QObject::connect(nativeButton(window.form->btnStart), &QAbstractButton::clicked,
                      [&sinceStart] { sinceStart.start(); });
 
     XTools::click(window.id(), StartButton);
@@ -345,7 +336,7 @@ void RealWindowTest::closingDuringACountdownDoesNotBeep()
     WAIT_VERIFY(window.running());
 
     XTools::key(u"alt+F4"_s);
-    WAIT_VERIFY(!window.form->isVisible());
+    WAIT_VERIFY(!window.window()->isVisible());
     QCOMPARE(window.beeps, 0);
 }
 
@@ -353,13 +344,13 @@ void RealWindowTest::closingDuringACountdownDoesNotBeep()
 // no click, and it keeps its look; after OK, the focus is where it was.
 void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
 {
-    auto *application = static_cast<TestApplication *>(qApp);
+    auto *application = &TestApplication::instance();
     application->showBoxes = true;
     RealWindow window;
     QVERIFY(window.settle());
     FailsOnce failing;
     window.form->btnStart->setOnClick(failing.handler());
-    QSignalSpy resetClicks(window.form->Button2->nativeButton(), &QAbstractButton::clicked);
+    QSignalSpy resetClicks(nativeButton(window.form->Button2), &QAbstractButton::clicked);
     QImage leftColumnBefore;
     WAIT_VERIFY(!(leftColumnBefore = XTools::grab(window.id()).copy(LeftColumn)).isNull());
 
@@ -384,9 +375,9 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
             boxAsShown = box->icon() == QMessageBox::Critical
                     && box->standardButtons() == QMessageBox::Ok
                     && box->windowModality() == Qt::ApplicationModal;
-            const auto controls = window.form->findChildren<TControl *>();
+            const auto controls = window.window()->findChildren<QWidget *>();
             controlsEnabled = std::all_of(controls.begin(), controls.end(),
-                                          [](TControl *control) { return control->isEnabled(); });
+                                          [](QWidget *control) { return control->isEnabled(); });
             leftColumnDuring = XTools::grab(window.id()).copy(LeftColumn);
             XTools::click(window.id(), ResetButton);
             QTest::qWait(500);
@@ -413,8 +404,8 @@ void RealWindowTest::errorBoxKeepsInputAwayAndGivesTheFocusBack()
     QVERIFY(controlsEnabled);
     QCOMPARE(leftColumnDuring, leftColumnBefore);
     QCOMPARE(resetClicks.count(), 0);
-    WAIT_VERIFY(window.form->isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), window.form->btnStart->nativeButton());
+    WAIT_VERIFY(window.window()->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), nativeButton(window.form->btnStart));
     XTools::key(u"Return"_s);
     WAIT_COMPARE(failing.calls, 2);
     QCOMPARE(resetClicks.count(), 0);

@@ -39,8 +39,8 @@ void RealWindowRunningManTest::runsOnScreenAndStopsOnTheFirstFrame()
 {
     WindowFixture window;
     window.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.form, 15000));
-    const WId id = window.form->winId();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window(), 15000));
+    const WId id = window.window()->winId();
     const QImage time = pictureOnScreen(id);
 
     XTools::click(id, CheckBox);

@@ -1,21 +1,20 @@
 // The GIF decoder and the composition of every frame, as the window plays them.
 
 #include "fuzzing.h"
+#include "memorycanvas.h"
 #include "platform/gifimage.h"
 
-#include <QGuiApplication>
-#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// Paints as a control would: the window shows at most 503 x 236 pixels of the
-// picture, so a large picture is clipped rather than copied whole.
 void paint(TGIFImage &picture)
 {
-    QImage shown(picture.size().boundedTo(QSize(512, 256)), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::green);
-    QPainter painter(&shown);
-    picture.draw(painter, QPoint(0, 0));
+    MemoryCanvas shown(std::min(picture.size().width, 512), std::min(picture.size().height, 256));
+    shown.fillRect({0, 0, 512, 256}, {0, 255, 0});
+    picture.draw(shown, {0, 0});
 }
 
 void checkFrame(const TGIFImage &picture)
@@ -30,7 +29,6 @@ void checkFrame(const TGIFImage &picture)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzzing::startApplication<QGuiApplication>();
     return 0;
 }
 

@@ -2,47 +2,28 @@
 
 // What the fuzz harnesses share. Each harness defines LLVMFuzzerTestOneInput;
 // libFuzzer drives it in the clang build, replay.cpp feeds it a corpus in the
-// ordinary build. Bad input may only end in the layer's own Exception: any
-// other exception escapes the harness and ends the run as a finding.
+// ordinary build, on every platform. Bad input may only end in the layer's own
+// Exception: any other exception escapes the harness and ends the run as a
+// finding.
 
 #include "manualclock.h"
 #include "platform/sysutils.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
+
+class TApplication;
+class TForm;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace fuzzing {
 
-// Makes the one application object of the run, on the offscreen platform,
-// without handing it the fuzzer's own options.
-template<class Application>
-void startApplication()
+inline std::string_view bytes(const std::uint8_t *data, std::size_t size)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Hostile input makes Qt warn a lot; printing it would only slow the run.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtFatalMsg) {
-            fprintf(stderr, "Qt fatal: %s\n", qPrintable(text));
-            abort();
-        }
-    });
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    new Application(argc, argv);
-}
-
-inline QByteArray bytes(const std::uint8_t *data, std::size_t size)
-{
-    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+    return {reinterpret_cast<const char *>(data), size};
 }
 
 // Runs one input; the expected rejection of bad input is no finding.
@@ -66,5 +47,17 @@ int onManualClock(Run run)
     Clock::install(nullptr);
     return 0;
 }
+
+// The application object of a harness that needs one; released at the end of
+// a replay, as the program releases its own.
+inline TApplication *&application()
+{
+    static TApplication *made = nullptr;
+    return made;
+}
+
+// Has the platform paint the whole window, as it would on the screen
+// (paint_qt.cpp, paint_win32.cpp).
+void paintWindow(TForm &form);
 
 } // namespace fuzzing

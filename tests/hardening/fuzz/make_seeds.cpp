@@ -169,19 +169,14 @@ void pngSeeds()
     writeBad("png", Crafted::badPngs());
 }
 
-// The reader's test faults, and the real descriptions with their root class renamed to
-// the harness's window.
+// The reader's test faults, and the real descriptions, which the harness reads
+// into the windows they name.
 void formSeeds(const QString &source)
 {
     write("form", "good.form", Crafted::goodDescription().toUtf8());
     writeBad("form", Crafted::badDescriptions());
-    for (const auto &[file, rootClass] :
-         {std::pair{"src/ufPellory.form", "TForm9"},
-          std::pair{"tests/unit/forms/TScaledForm.form", "TScaledForm"}}) {
-        QByteArray text = readFile(source + '/' + file);
-        text.replace(": " + QByteArray(rootClass) + '\n', ": TTestForm\n");
-        write("form", QString(file).section('/', -1), text);
-    }
+    for (const char *file : {"src/ufPellory.form", "tests/unit/forms/TScaledForm.form"})
+        write("form", QString(file).section('/', -1), readFile(source + '/' + file));
 }
 
 } // namespace

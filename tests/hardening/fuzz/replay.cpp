@@ -2,13 +2,16 @@
 // corpus, with every input that ever broke something, is an ordinary test.
 
 #include "fuzzing.h"
+#include "platform/application.h"
 
-#include <QDir>
-#include <QFile>
-
+#include <algorithm>
 #include <cstdio>
-
-#include <sys/resource.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -19,10 +22,21 @@
 #define PELLORY_ASAN
 #endif
 
-#ifndef PELLORY_ASAN
-// What libFuzzer's -malloc_limit_mb catches (scripts/fuzz): a single request
-// this large means a hostile size got past the decoder's limits. With glibc it
-// would succeed untouched and go unnoticed. AddressSanitizer has its own malloc.
+#if defined(PELLORY_ASAN)
+// What libFuzzer's -malloc_limit_mb and -rss_limit_mb catch (scripts/fuzz),
+// set the sanitizer's way: a single request this large means a hostile size got
+// past the decoder's limits, and many that add up are as bad.
+extern "C" const char *__asan_default_options()
+{
+    return "max_allocation_size_mb=256:hard_rss_limit_mb=1024";
+}
+
+void limitAddressSpace() { }
+#elif defined(__GLIBC__)
+#include <sys/resource.h>
+
+// The same two limits with glibc, where a request that large would succeed
+// untouched and go unnoticed.
 extern "C" void *__libc_malloc(size_t size);
 
 extern "C" void *malloc(size_t size)
@@ -35,23 +49,32 @@ extern "C" void *malloc(size_t size)
     return __libc_malloc(size);
 }
 
-// And what its -rss_limit_mb catches: many allocations that each pass but add up.
-// Here an allocation over the limit fails, and the harness sees what the
-// decoders do when memory runs out.
+// An allocation over the limit fails, and the harness sees what the decoders
+// do when memory runs out.
 void limitAddressSpace()
 {
     const rlimit limit{1ul << 30, 1ul << 30};
     setrlimit(RLIMIT_AS, &limit);
 }
 #else
-// The same two limits, set the sanitizer's way.
-extern "C" const char *__asan_default_options()
-{
-    return "max_allocation_size_mb=256:hard_rss_limit_mb=1024";
-}
-
+// Elsewhere the corpus is replayed without the limits.
 void limitAddressSpace() { }
 #endif
+
+namespace {
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,28 +82,25 @@ int main(int argc, char *argv[])
     limitAddressSpace();
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
-        const QDir folder(QString::fromLocal8Bit(argv[i]));
-        if (!folder.exists()) {
+        if (!std::filesystem::is_directory(argv[i])) {
             fprintf(stderr, "no such folder: %s\n", argv[i]);
             return 2;
         }
-        for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            if (!file.open(QIODevice::ReadOnly)) {
-                fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+        for (const std::filesystem::path &path : filesIn(argv[i])) {
+            std::ifstream file(path, std::ios::binary);
+            const std::string data(std::istreambuf_iterator<char>(file), {});
+            if (!file) {
+                fprintf(stderr, "cannot read %s\n", path.string().c_str());
                 return 2;
             }
-            const QByteArray data = file.readAll();
             // Named first, so that a crash shows which input caused it.
-            fprintf(stderr, "%s\n", qPrintable(name));
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(data.constData()),
-                                   size_t(data.size()));
+            fprintf(stderr, "%s\n", path.filename().string().c_str());
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(data.data()),
+                                   data.size());
             ++inputs;
         }
     }
     printf("%d inputs replayed\n", inputs);
-    // What the application holds is released with it, as in the program, and not reported
-    // as leaked.
-    delete QCoreApplication::instance();
+    delete fuzzing::application();
     return inputs > 0 ? 0 : 2;
 }

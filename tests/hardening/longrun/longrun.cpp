@@ -87,7 +87,7 @@ public:
         }
         pass(62s - elapsedSinceStart());
         const bool ok = window_.beeps == beepsBefore + 1 && window_.shown() == "0:00"
-                && !window_.running() && static_cast<TestApplication *>(qApp)->boxes.isEmpty();
+                && !window_.running() && TestApplication::instance().boxes.isEmpty();
         if (!ok)
             fprintf(stderr, "round %d: shows %s, %d beeps\n", round, qPrintable(window_.shown()),
                     window_.beeps - beepsBefore);

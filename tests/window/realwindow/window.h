@@ -3,7 +3,7 @@
 // What the tests of the window on a real display share: where its controls lie
 // in the client area, as the user sees them, and how to wait for it to settle.
 
-#include "platform/forms.h"
+#include "pellorytest.h"
 #include "xtools.h"
 
 #include <QFile>
@@ -82,10 +82,11 @@ inline const QRect LeftColumn = WindowPoints::rect(u"LeftColumn");
 // before the activation handler's move has landed would miss.
 inline bool settled(TForm *form)
 {
-    return QTest::qWaitForWindowActive(form, Patience)
+    QWidget *window = widget(form);
+    return QTest::qWaitForWindowActive(window, Patience)
             && QTest::qWaitFor(
-                    [form] {
-                        return XTools::frameGeometry(form->winId()).topLeft() == form->pos();
+                    [window] {
+                        return XTools::frameGeometry(window->winId()).topLeft() == window->pos();
                     },
                     Patience);
 }

@@ -272,9 +272,9 @@ void BeepTest::namesTheProgramAndItsWindow()
     QCOMPARE(stream.value(u"application.name"_s), u"Pellory Small"_s);
     QCOMPARE(stream.value(u"application.id"_s), u"io.github.pellory.PellorySmall"_s);
     QCOMPARE(stream.value(u"application.icon_name"_s), u"io.github.pellory.PellorySmall"_s);
-    QCOMPARE(stream.value(u"window.x11.xid"_s), QString::number(form.winId()));
+    QCOMPARE(stream.value(u"window.x11.xid"_s), QString::number(widget(&form)->winId()));
     QCOMPARE(stream.value(u"window.x11.display"_s), qEnvironmentVariable("DISPLAY"));
-    QCOMPARE(stream.value(u"window.name"_s), form.windowTitle());
+    QCOMPARE(stream.value(u"window.name"_s), widget(&form)->windowTitle());
 }
 
 // A sound server that has stopped answering, as a hung one does: each beep
@@ -285,7 +285,7 @@ void BeepTest::stoppedServerHoldsUpNeitherBeepNorWindow()
 {
     TForm9 form;
     QVERIFY(showAndSettle(form));
-    const QImage before = XTools::grab(form.winId()).copy(ClockArea);
+    const QImage before = XTools::grab(widget(&form)->winId()).copy(ClockArea);
     const qsizetype played = playedStreams().size();
     {
         const Stopped server(qEnvironmentVariableIntValue("PELLORY_SOUND_SERVER_PID"));
@@ -297,11 +297,12 @@ void BeepTest::stoppedServerHoldsUpNeitherBeepNorWindow()
         QVERIFY2(first < ReturnsWithinMs, qPrintable(QString::number(first)));
         QVERIFY2(second < ReturnsWithinMs, qPrintable(QString::number(second)));
 
-        XTools::click(form.winId(), StartButton);
-        QVERIFY(QTest::qWaitFor([&form] { return form.txtTime->caption() == "0:59"_L1; },
+        XTools::click(widget(&form)->winId(), StartButton);
+        QVERIFY(QTest::qWaitFor([&form] { return text(form.txtTime->caption()) == "0:59"_L1; },
                                 Patience));
         QVERIFY(QTest::qWaitFor(
-                [&] { return XTools::grab(form.winId()).copy(ClockArea) != before; }, Patience));
+                [&] { return XTools::grab(widget(&form)->winId()).copy(ClockArea) != before; },
+                Patience));
     }
     QVERIFY(QTest::qWaitFor([played] { return playedStreams().size() > played; }, Patience));
     // Time enough for a second stream, had the second beep been queued.

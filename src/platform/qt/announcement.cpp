@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-TAnnouncement::TAnnouncement(QWidget *window) : QWidget(window)
+Announcement::Announcement(QWidget *window) : QWidget(window)
 {
     // No size, so it is never drawn and never in the way of the mouse.
     setGeometry(0, 0, 0, 0);
@@ -28,9 +28,9 @@ void AnnounceToScreenReaders(const QString &text)
     QWidget *window = ForemostWindow();
     if (!window)
         return;
-    auto *announcement = window->findChild<TAnnouncement *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *announcement = window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
     if (!announcement)
-        announcement = new TAnnouncement(window);
+        announcement = new Announcement(window);
     announcement->hide();
     announcement->setAccessibleName(text);
     announcement->show();

@@ -4,12 +4,12 @@
 
 // A node that screen readers speak when it appears, and that nobody sees: how
 // a window says something that has no text on the screen, such as a beep.
-class TAnnouncement : public QWidget
+class Announcement : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TAnnouncement(QWidget *window);
+    explicit Announcement(QWidget *window);
 };
 
 // The window that speaks for the program: the active one, else the first one

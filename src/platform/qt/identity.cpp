@@ -1,8 +1,9 @@
 #include "identity.h"
 
-#include "beep.h"
-#include "pngimage.h"
-#include "sysutils.h"
+#include "canvas.h"
+#include "linux/sound.h"
+#include "platform/pngdecoder.h"
+#include "platform/sysutils.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -21,16 +22,18 @@ QIcon windowIcon()
     QIcon icon;
     for (QDirIterator sizes(QStringLiteral(":/icons")); sizes.hasNext();) {
         QFile file(sizes.next());
-        TPngImage size;
+        Bitmap size;
         try {
             if (!file.open(QIODevice::ReadOnly))
-                throw EReadError(file.errorString());
-            size.loadFromData(file.readAll());
+                throw EReadError(file.errorString().toStdString());
+            const QByteArray data = file.readAll();
+            size = DecodePng(std::string_view(data.constData(), std::size_t(data.size())));
         } catch (const Exception &error) {
             qWarning("The icon %s is left out: %s", qPrintable(file.fileName()), error.what());
             continue;
         }
-        icon.addPixmap(QPixmap::fromImage(size.image()));
+        // A copy: the pixmap may keep the image's pixels, which go with the bitmap.
+        icon.addPixmap(QPixmap::fromImage(ToQImage(size).copy()));
     }
     return icon;
 }
@@ -42,6 +45,5 @@ void PresentToDesktop()
     QGuiApplication::setWindowIcon(windowIcon());
     // Wayland desktops find the window's desktop entry, and so its icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLORY_APP_ID));
-    SetBeepApplicationName(QStringLiteral(PELLORY_APP_NAME));
-    SetBeepMeaning(QStringLiteral(PELLORY_BEEP_MEANING));
+    SetSoundApplicationName(QStringLiteral(PELLORY_APP_NAME));
 }

@@ -1,8 +1,7 @@
 #include "accessibility.h"
 
 #include "announcement.h"
-#include "controls.h"
-#include "forms.h"
+#include "peers.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -44,19 +43,14 @@ public:
     }
 };
 
-// Each button and check box is one node: the native button itself, standing
-// where its control stands. The control around it, which only gives it its
-// place, is passed over.
+// The widgets inside a container, in the order they were made.
 QList<QWidget *> accessibleChildren(const QWidget *container)
 {
     QList<QWidget *> children;
     for (QObject *object : container->children()) {
         auto *child = qobject_cast<QWidget *>(object);
-        if (!child || child->isWindow())
-            continue;
-        if (auto *control = qobject_cast<TButtonControl *>(child))
-            child = control->nativeButton();
-        children << child;
+        if (child && !child->isWindow())
+            children << child;
     }
     return children;
 }
@@ -102,8 +96,7 @@ QString withoutMnemonic(QString text)
     return text;
 }
 
-// A native button inside its control: a push button or a check box, whose
-// parent is the control's own parent.
+// A push button or a check box, Qt's own.
 class ButtonAccessible : public ControlAccessible
 {
 public:
@@ -113,10 +106,6 @@ public:
                                                               : QAccessible::PushButton)
     { }
 
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(widget()->parentWidget()->parentWidget());
-    }
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -148,12 +137,13 @@ private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
-// The label's caption is what it is called, what it shows and its text, which
-// a screen reader can read like any other.
+// Static text is called what it shows, and offers it as text, which a screen
+// reader can read like any other.
 class LabelAccessible : public ControlAccessible, public QAccessibleTextInterface
 {
 public:
-    explicit LabelAccessible(TLabel *label) : ControlAccessible(label, QAccessible::StaticText) { }
+    explicit LabelAccessible(DrawnWidget *label) : ControlAccessible(label, QAccessible::StaticText)
+    { }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -198,25 +188,30 @@ public:
     }
 
 private:
-    QString caption() const { return static_cast<TLabel *>(widget())->caption(); }
+    QString caption() const { return static_cast<DrawnWidget *>(widget())->text(); }
 };
 
 QAccessibleInterface *describeControl(const QString &, QObject *object)
 {
     // As a window rather than a pane, screen readers announce its caption when it is entered.
-    if (auto *form = qobject_cast<TForm *>(object))
+    if (auto *form = qobject_cast<FormWidget *>(object))
         return new ContainerAccessible(form, QAccessible::Window);
-    if (auto *panel = qobject_cast<TPanel *>(object))
-        return new ContainerAccessible(panel, QAccessible::Pane);
-    if (auto *label = qobject_cast<TLabel *>(object))
-        return new LabelAccessible(label);
-    if (auto *image = qobject_cast<TImage *>(object))
-        return new ControlAccessible(image, QAccessible::Graphic);
-    if (auto *button = qobject_cast<QAbstractButton *>(object);
-        button && qobject_cast<TButtonControl *>(button->parentWidget())) {
+    if (auto *drawn = qobject_cast<DrawnWidget *>(object)) {
+        switch (drawn->kind()) {
+        case PeerKind::StaticText:
+            return new LabelAccessible(drawn);
+        case PeerKind::Graphic:
+            return new ControlAccessible(drawn, QAccessible::Graphic);
+        default:
+            return new ContainerAccessible(drawn, QAccessible::Pane);
+        }
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(object); button
+        && (qobject_cast<DrawnWidget *>(button->parentWidget())
+            || qobject_cast<FormWidget *>(button->parentWidget()))) {
         return new ButtonAccessible(button);
     }
-    if (auto *announcement = qobject_cast<TAnnouncement *>(object))
+    if (auto *announcement = qobject_cast<Announcement *>(object))
         return new QAccessibleWidget(announcement, QAccessible::Notification);
     return nullptr;
 }

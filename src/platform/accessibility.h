@@ -1,9 +1,0 @@
-#pragma once
-
-// Describes the window to screen readers as they expect it: a window named
-// by its caption, static text named by its caption and offering it as text,
-// pictures named by their AccessibleName, and each button and check box one
-// node, the native button itself. Every control reports the part of it that
-// is seen. A beep's announcement is a notification. Call once, before the
-// first window is built.
-void InstallAccessibleControls();

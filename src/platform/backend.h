@@ -1,0 +1,201 @@
+#pragma once
+
+// The backend interface: what the components ask of the platform they run on,
+// and the events the platform hands back to them. A backend (qt/, win32/)
+// implements it; nothing above this file sees a toolkit's type.
+//
+//   components      TForm, TButton, TLabel, ...: state, rules and painting
+//        |  Backend: make peers, measure text, resources, box, beep, loop
+//        |  Peer:    bounds, text, font, focus, clicks, the window's frame
+//        v  Canvas:  fill, text, pictures
+//   a backend       Qt 6 Widgets on Linux, Win32 on Windows
+//        |  PeerEvents: paint, clicked, activated, key, closed, resized
+//        ^
+//
+// Every control has a peer, its counterpart on the platform: a native window,
+// a native button, or a share of its parent's window that the control paints
+// itself. Which of these a kind of control gets is the backend's choice.
+
+#include "bitmap.h"
+#include "clock.h"
+#include "geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A font as the platform should find it: its name, and its height in pixels,
+// negative for the height of the characters alone (as form descriptions write it).
+struct FontSpec
+{
+    std::string name;
+    int height = 0;
+
+    bool operator==(const FontSpec &) const = default;
+};
+
+// What one line of text takes up in a font.
+struct TextExtent
+{
+    int width = 0;
+    int height = 0; // the line's: ascent and descent
+    int ascent = 0;
+};
+
+// Colours the system chooses, not the form.
+enum class SystemColor { WindowText, ButtonFace, ButtonHighlight, ButtonShadow };
+
+// A key pressed in a window, as far as moving the focus and pressing buttons
+// with the keyboard care.
+struct KeyPress
+{
+    enum Key { Tab, Left, Up, Right, Down, Enter, Other };
+
+    Key key = Other;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+// Where a control paints, for the length of one paint. Coordinates are the
+// control's own; the platform clips to what needs painting.
+class Canvas
+{
+public:
+    virtual void fillRect(const Rect &area, Rgb colour) = 0;
+    // One line of text in the font's colour, the top-left corner of its line at (x, y).
+    virtual void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) = 0;
+    // A picture at its natural size, blended by its alpha over what lies below.
+    virtual void draw(int x, int y, const Bitmap &picture) = 0;
+
+protected:
+    ~Canvas() = default;
+};
+
+// The kinds of peer a backend makes.
+enum class PeerKind {
+    Window, // a top-level window with a frame: a form
+    Container, // holds other controls; painted by its control
+    StaticText, // painted by its control; screen readers read its text
+    Graphic, // a picture, painted by its control
+    PushButton, // the platform's own push button
+    CheckBox, // the platform's own check box, with two states
+};
+
+// How a window's frame looks and where it first goes.
+struct FrameStyle
+{
+    bool sizeable = true;
+    bool systemMenu = true;
+    bool minimizeButton = true;
+    bool maximizeButton = true;
+    // Left to the system to place, rather than where its bounds say.
+    bool placedBySystem = false;
+};
+
+// What a peer tells its control: the platform's events, handed up.
+class PeerEvents
+{
+public:
+    // Paint the control; controls that the platform draws itself have nothing to do.
+    virtual void paint(Canvas &) { }
+    // A push button was pressed, or the user changed a check box.
+    virtual void clicked() { }
+    // A window became the active one.
+    virtual void activated() { }
+    // A key went down anywhere in a window; true if it has been used.
+    virtual bool keyPressed(const KeyPress &) { return false; }
+    // A window was closed, by the program or the user.
+    virtual void closed() { }
+    // The user gave a window another client size.
+    virtual void resized(Size) { }
+
+protected:
+    ~PeerEvents() = default;
+};
+
+// A control's counterpart on the platform. Operations that mean nothing for a
+// kind of peer do nothing.
+class Peer
+{
+public:
+    virtual ~Peer() = default;
+
+    // Every kind.
+    // Within the parent's client area; a window's gives its client size alone.
+    virtual void setBounds(const Rect &bounds) = 0;
+    virtual void setVisible(bool visible) = 0;
+    // A window's caption, a button's text, the text static text shows.
+    virtual void setText(const std::string &text) = 0;
+    virtual void setFont(const FontSpec &font, Rgb colour) = 0;
+    // What screen readers call it where its text does not say.
+    virtual void setAccessibleName(const std::string &name) = 0;
+    // Has an area, in the control's coordinates, painted again soon.
+    virtual void invalidate(const Rect &area) = 0;
+    virtual bool hasFocus() const = 0;
+    virtual void setFocus() = 0;
+    // Whether the user can give it the focus with the mouse or Tab.
+    virtual void setTabStop(bool tabStop) = 0;
+    // Calls later, on a turn of the event loop, unless the peer has gone by then.
+    virtual void post(std::function<void()> call) = 0;
+
+    // Push buttons and check boxes.
+    // Presses it as the user would; the clicked event follows.
+    virtual void click() = 0;
+    virtual bool isChecked() const = 0;
+    // Without a clicked event.
+    virtual void setChecked(bool checked) = 0;
+
+    // Windows.
+    virtual void setFrame(const FrameStyle &style) = 0;
+    // The outer corner of the frame, in screen coordinates.
+    virtual Point frameTopLeft() const = 0;
+    // Moves the window so that the outer corner of its frame lands on corner, in one move.
+    virtual void moveFrameTo(Point corner) = 0;
+    // Hides the window; the event loop ends when the program's last window closes.
+    virtual void close() = 0;
+};
+
+// The platform as a whole. One backend runs at a time, from the start of the
+// application object to its end.
+class Backend
+{
+public:
+    virtual ~Backend();
+
+    // The running backend; throws std::logic_error before the application starts.
+    static Backend &current();
+
+    // Sets up what the platform needs before the first window: fonts, the
+    // program's icon, screen readers, and ending well when told to stop.
+    virtual void initialize() = 0;
+    // A top-level window (no parent), or a control within its parent.
+    virtual std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) = 0;
+
+    virtual TextExtent measureText(const FontSpec &font, std::string_view text) = 0;
+    virtual Rgb systemColor(SystemColor colour) = 0;
+    // The screen's logical pixels per inch.
+    virtual int pixelsPerInch() = 0;
+    // A file the executable carries, "forms/TForm9" or "res/portrait.png"; none if missing.
+    virtual std::optional<std::string> resource(std::string_view name) = 0;
+    virtual std::string executablePath() = 0;
+
+    // A modal box with the error icon and OK; while it is up, owner takes no input.
+    virtual void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) = 0;
+    // The system's default beep; returns at once. meaning says in words what
+    // it tells the user, for sound servers that list the sounds they play.
+    virtual void beep(const std::string &meaning) = 0;
+    // Has screen readers say text, in the name of the program's foremost window.
+    virtual void announce(const std::string &text) = 0;
+    // Runs the event loop until the program's last window closes; returns the exit code.
+    virtual int run() = 0;
+
+protected:
+    Backend();
+};
+
+// Starts the backend this program is built with, given the program's command
+// line (which the program itself does not read).
+std::unique_ptr<Backend> StartBackend(int &argc, char **argv);

@@ -1,0 +1,42 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+// A negative height is the character height alone, which is what Qt's pixel size means.
+QFont ToQFont(const FontSpec &font)
+{
+    QFont result(QString::fromStdString(font.name));
+    result.setPixelSize(std::max(1, std::abs(std::max(font.height, -INT_MAX))));
+    return result;
+}
+
+QImage ToQImage(const Bitmap &bitmap)
+{
+    return QImage(reinterpret_cast<const uchar *>(bitmap.bits()), bitmap.width(), bitmap.height(),
+                  bitmap.width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+void QtCanvas::fillRect(const Rect &area, Rgb colour)
+{
+    painter_.fillRect(QRect(area.left, area.top, area.width, area.height), ToQColor(colour));
+}
+
+void QtCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
+{
+    const QFont qfont = ToQFont(font);
+    painter_.setFont(qfont);
+    painter_.setPen(ToQColor(colour));
+    const int baseline = y + QFontMetrics(qfont).ascent();
+    painter_.drawText(QPoint(x, baseline), QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void QtCanvas::draw(int x, int y, const Bitmap &picture)
+{
+    if (!picture.isNull())
+        painter_.drawImage(QPoint(x, y), ToQImage(picture));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/backend.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+
+// The components' values as Qt takes them.
+QFont ToQFont(const FontSpec &font);
+inline QColor ToQColor(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+// The bitmap's own pixels, not a copy: valid while the bitmap is unchanged.
+QImage ToQImage(const Bitmap &bitmap);
+
+// A canvas that paints with a QPainter.
+class QtCanvas : public Canvas
+{
+public:
+    explicit QtCanvas(QPainter &painter) : painter_(painter) { }
+
+    void fillRect(const Rect &area, Rgb colour) override;
+    void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
+    void draw(int x, int y, const Bitmap &picture) override;
+
+private:
+    QPainter &painter_;
+};

@@ -1,0 +1,147 @@
+#include "qtbackend.h"
+
+#include "accessibility.h"
+#include "announcement.h"
+#include "canvas.h"
+#include "identity.h"
+#include "linux/display.h"
+#include "linux/fonts.h"
+#include "linux/quitsignals.h"
+#include "linux/sound.h"
+#include "peers.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Runs before Qt starts, which reads its platform from the environment and its
+// options from the command line. The program takes no arguments, so Qt is shown
+// the program's name alone: a stray -reverse or -qwindowtitle changes nothing.
+int &beforeQtStarts(int &argc, char **argv)
+{
+    ChooseDisplay(argc > 0 ? argv[0] : "");
+    TuneDisplay();
+    ReadFontConfigurationEarly();
+    argc = std::min(argc, 1);
+    return argc;
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+std::unique_ptr<Backend> StartBackend(int &argc, char **argv)
+{
+    return std::make_unique<QtBackend>(argc, argv);
+}
+
+QtBackend::QtBackend(int &argc, char **argv) : application_(beforeQtStarts(argc, argv), argv)
+{
+    Clock::setPlatformClock(&clock_);
+}
+
+QtBackend::~QtBackend()
+{
+    Clock::setPlatformClock(nullptr);
+}
+
+void QtBackend::initialize()
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    SubstituteFonts();
+    PresentToDesktop();
+    InstallAccessibleControls();
+    TuneDisplayConnection();
+    QuitOnSignals(&application_);
+}
+
+std::unique_ptr<Peer> QtBackend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+{
+    return std::make_unique<QtPeer>(kind, static_cast<QtPeer *>(parent), events);
+}
+
+TextExtent QtBackend::measureText(const FontSpec &font, std::string_view text)
+{
+    const QFontMetrics metrics(ToQFont(font));
+    return {metrics.horizontalAdvance(toQString(text)), metrics.height(), metrics.ascent()};
+}
+
+Rgb QtBackend::systemColor(SystemColor colour)
+{
+    const QPalette palette = QGuiApplication::palette();
+    const QColor chosen = [&] {
+        switch (colour) {
+        case SystemColor::WindowText:
+            return palette.color(QPalette::WindowText);
+        case SystemColor::ButtonFace:
+            return palette.color(QPalette::Button);
+        case SystemColor::ButtonHighlight:
+            return palette.color(QPalette::Light);
+        case SystemColor::ButtonShadow:
+            break;
+        }
+        return palette.color(QPalette::Dark);
+    }();
+    return {std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue())};
+}
+
+int QtBackend::pixelsPerInch()
+{
+    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+}
+
+std::optional<std::string> QtBackend::resource(std::string_view name)
+{
+    QFile file(QStringLiteral(":/") + toQString(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll().toStdString();
+}
+
+std::string QtBackend::executablePath()
+{
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+// The box is modal: while it is up the window takes no input, as if disabled,
+// but keeps its look and remembers its focus, which returns to it after OK.
+void QtBackend::showErrorBox(const std::string &caption, const std::string &text, Peer *owner)
+{
+    QWidget *window = owner ? QtWidget(owner) : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, window);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    // Under some window managers (KWin) the window gets the input focus back,
+    // but Qt never sees it become active again: ask for the activation outright.
+    if (window)
+        window->activateWindow();
+}
+
+void QtBackend::beep(const std::string &meaning)
+{
+    PlayBell(QString::fromStdString(meaning));
+}
+
+void QtBackend::announce(const std::string &text)
+{
+    AnnounceToScreenReaders(QString::fromStdString(text));
+}
+
+int QtBackend::run()
+{
+    return QApplication::exec();
+}
+
+QWidget *QtWidget(const Peer *peer)
+{
+    return peer ? static_cast<const QtPeer *>(peer)->widget() : nullptr;
+}
