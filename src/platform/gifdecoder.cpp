@@ -22,6 +22,13 @@ void check(bool ok, const char *why)
         fail(why);
 }
 
+// giflib's words for its error, where it has any.
+std::string describe(int error)
+{
+    const char *words = GifErrorString(error);
+    return words ? words : "giflib's error " + std::to_string(error);
+}
+
 struct Input
 {
     std::string_view data;
@@ -78,7 +85,7 @@ private:
 void Decoder::checkGif(int result)
 {
     if (result != GIF_OK)
-        fail(GifErrorString(gif_->Error));
+        fail(describe(gif_->Error));
 }
 
 GifPicture Decoder::run()
@@ -87,7 +94,7 @@ GifPicture Decoder::run()
     int error = 0;
     gif_.reset(DGifOpen(&input_, readInput, &error));
     if (!gif_)
-        fail(GifErrorString(error));
+        fail(describe(error));
     check(gif_->SWidth > 0 && gif_->SHeight > 0 && gif_->SWidth <= GifLimits::MaxSide
                   && gif_->SHeight <= GifLimits::MaxSide,
           "the picture's size is out of range");
