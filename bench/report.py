@@ -97,8 +97,8 @@ class Results:
     def of(self, figure, program, minutes):
         """One program's figure for a row of COMPARED."""
         source, key = figure.split(":")
-        if source == "startup":
-            return self.figure("startup", key, tag=program)
+        if source in STARTS:
+            return self.figure(STARTS[source], key, tag=program)
         if source == "rss":
             first, last = self.rss(1).get(program), self.rss(minutes).get(program)
             if key == "last" or last is None:
@@ -145,12 +145,19 @@ def met(value, op, limit):
     return "yes" if ok else "NO"
 
 
+# The files of the start-up session, by their source in COMPARED: one start timed by
+# the window's pixels, the next by what the X server reports drawn.
+STARTS = {"startup": "startup", "damage": "startup.damage"}
+
 # The rows where every program is measured: label, figure, unit, target, and what
 # the target checks: the yardstick whose ratio it is set on ("bare", "plain") or
 # "ours" for our figure itself, an operator and a limit. A figure is SOURCE:KEY; the sources are read by Results.of.
 COMPARED = [
     ("start-up to the first complete paint, ms (median of {startup_runs})", "startup:painted_ms",
      "ms", "<= 1.0 x plain Qt", ("plain", "<=", 1.0)),
+    # xclock redraws its digits every second, within the quiet time: not timed this way.
+    ("start-up to the last drawing before 500 ms of none, ms (median of {startup_runs})",
+     "damage:paint_ms", "ms", "<= 1.0 x plain Qt", ("plain", "<=", 1.0)),
     ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "<= 1.2 x bare",
      ("bare", "<=", 1.2)),
     ("resident memory after {minutes} min running, MiB", "rss:last", "MiB", "<= 1.2 x bare",
