@@ -69,6 +69,7 @@ private:
     void readLooping();
     void readFrame();
     void readRows(GifFrame &frame, const ColorMapObject &colours);
+    void keepOpaque(GifFrame &frame, const std::vector<GifPixelType> &row, int y);
     void skipRows();
 
     Input input_;
@@ -168,12 +169,17 @@ void Decoder::readFrame()
     const int codeSize = codeSizeAt < input_.data.size() ? input_.data[codeSizeAt] : 0;
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
-    GifFrame frame{rect, {}, {}, disposal_, delay_};
+    GifFrame frame{rect, {}, {}, {}, disposal_, delay_};
     const bool isFirst = picture_.frames.empty();
-    if (isFirst == (pixels_ == GifPixels::FirstFrame))
-        readRows(frame, *colours);
-    else
+    if (isFirst != (pixels_ == GifPixels::FirstFrame)) {
         skipRows();
+    } else {
+        try {
+            readRows(frame, *colours);
+        } catch (const std::bad_alloc &) {
+            fail("there is not enough memory for a frame");
+        }
+    }
     picture_.frames.push_back(std::move(frame));
     disposal_ = 0;
     delay_ = 0;
@@ -196,8 +202,9 @@ std::vector<int> rowOrder(int height, bool interlaced)
     return rows;
 }
 
-// Frames keep the file's colour indices, a byte a pixel, with the colours
-// beside them; the transparent colour is the one entry that is not opaque.
+// Frames keep their opaque pixels' colour indices, a byte a pixel, in runs,
+// with the colours beside them; the transparent colour is the one that is 0.
+// A row is read whole, and checked whole, first.
 void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
 {
     for (int i = 0; i < colours.ColorCount; ++i) {
@@ -205,16 +212,33 @@ void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
         frame.colours.push_back(i == transparent_ ? 0 : Bitmap::opaque({c.Red, c.Green, c.Blue}));
     }
     const int width = frame.rect.width;
-    try {
-        frame.indices.resize(std::size_t(width) * std::size_t(frame.rect.height));
-    } catch (const std::bad_alloc &) {
-        fail("there is not enough memory for a frame");
-    }
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
     for (int y : rowOrder(frame.rect.height, gif_->Image.Interlace)) {
-        GifPixelType *row = frame.indices.data() + std::size_t(y) * std::size_t(width);
-        checkGif(DGifGetLine(gif_.get(), row, width));
-        check(*std::max_element(row, row + width) < colours.ColorCount,
+        checkGif(DGifGetLine(gif_.get(), row.data(), width));
+        check(*std::max_element(row.begin(), row.end()) < colours.ColorCount,
               "a pixel's colour is not in the table");
+        keepOpaque(frame, row, y);
+    }
+}
+
+// A gap of fewer transparent pixels than a run takes to describe joins the runs
+// on either side of it, its pixels kept as they are: so no row needs more room
+// than its pixels would.
+void Decoder::keepOpaque(GifFrame &frame, const std::vector<GifPixelType> &row, int y)
+{
+    constexpr std::ptrdiff_t shortGap = sizeof(GifFrame::Run);
+    const auto opaque = [this](GifPixelType index) { return index != transparent_; };
+    auto start = std::find_if(row.begin(), row.end(), opaque);
+    while (start != row.end()) {
+        auto end = std::find_if_not(start, row.end(), opaque);
+        for (auto next = std::find_if(end, row.end(), opaque);
+             next != row.end() && next - end < shortGap;
+             next = std::find_if(end, row.end(), opaque))
+            end = std::find_if_not(next, row.end(), opaque);
+        frame.runs.push_back(
+                {std::uint16_t(start - row.begin()), std::uint16_t(y), std::uint16_t(end - start)});
+        frame.indices.insert(frame.indices.end(), start, end);
+        start = std::find_if(end, row.end(), opaque);
     }
 }
 

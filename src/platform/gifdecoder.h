@@ -8,10 +8,23 @@
 #include <vector>
 
 // A frame as the file stores it, before it is composed over the ones before.
+// Only the runs of its opaque pixels are kept: most frames of an animation
+// change a small part of their rectangle and leave the rest as it was.
 struct GifFrame
 {
+    // A row's run of opaque pixels, in the frame's coordinates; it may take in
+    // a few transparent ones between them.
+    struct Run
+    {
+        std::uint16_t x;
+        std::uint16_t y;
+        std::uint16_t length;
+    };
+
     Rect rect;
-    // A colour index a pixel, row after row; empty where they were not read.
+    // The runs, and the colour indices of their pixels one run after another;
+    // both empty where the pixels were not read.
+    std::vector<Run> runs;
     std::vector<std::uint8_t> indices;
     // The frame's colours as pixels; the transparent colour is the one that is 0.
     std::vector<Bitmap::Pixel> colours;

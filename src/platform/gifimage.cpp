@@ -1,23 +1,73 @@
 #include "gifimage.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A GIF's pixels are either opaque or wholly transparent, so a frame is laid
-// over the canvas by copying its opaque pixels.
-void layOver(Bitmap &canvas, const GifFrame &frame)
+// Where pixels of the canvas changed: a rectangle for each band of rows, which
+// fits closer than one rectangle round them all where they change in places
+// far apart, such as a figure and the ground it stands on. What is painted
+// again, and sent to the screen, is only that.
+class ChangedBands
 {
-    const Rect &rect = frame.rect;
-    const std::uint8_t *from = frame.indices.data();
-    for (int y = 0; y < rect.height; ++y) {
-        Bitmap::Pixel *to = canvas.row(rect.top + y) + rect.left;
-        for (int x = 0; x < rect.width; ++x, ++from) {
-            if (const Bitmap::Pixel colour = frame.colours[*from]; colour != 0)
-                to[x] = colour;
+public:
+    explicit ChangedBands(int height) : bands_(std::size_t((height + BandRows - 1) / BandRows)) { }
+
+    // Pixels left to right - 1 of row y changed.
+    void add(int left, int right, int y)
+    {
+        Band &band = bands_[std::size_t(y / BandRows)];
+        band.left = std::min(band.left, left), band.right = std::max(band.right, right);
+        band.top = std::min(band.top, y), band.bottom = std::max(band.bottom, y + 1);
+    }
+    void add(const Rect &area) { areas_.push_back(area); }
+
+    std::vector<Rect> areas() const
+    {
+        std::vector<Rect> found = areas_;
+        for (const Band &band : bands_) {
+            if (band.right > band.left)
+                found.push_back(
+                        {band.left, band.top, band.right - band.left, band.bottom - band.top});
         }
+        return found;
+    }
+
+private:
+    static constexpr int BandRows = 32;
+    struct Band
+    {
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    };
+
+    std::vector<Band> bands_;
+    std::vector<Rect> areas_;
+};
+
+// A GIF's pixels are either opaque or wholly transparent, so a frame is laid
+// over the canvas by copying its opaque pixels, run by run.
+void layOver(Bitmap &canvas, const GifFrame &frame, ChangedBands &changed)
+{
+    const std::uint8_t *index = frame.indices.data();
+    for (const GifFrame::Run &run : frame.runs) {
+        const int y = frame.rect.top + run.y;
+        const int left = frame.rect.left + run.x;
+        Bitmap::Pixel *to = canvas.row(y) + left;
+        int first = run.length, last = -1;
+        for (int x = 0; x < run.length; ++x) {
+            const Bitmap::Pixel colour = frame.colours[index[x]];
+            if (colour != 0 && colour != to[x]) {
+                to[x] = colour;
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        index += run.length;
+        if (last >= first)
+            changed.add(left + first, left + last + 1, y);
     }
 }
 
@@ -82,10 +132,9 @@ void TGIFImage::readAllFrames()
     if (unreadFrames_.empty())
         return;
     std::vector<GifFrame> frames = DecodeGif(unreadFrames_, GifPixels::LaterFrames).frames;
-    frames.front().indices = std::move(frames_.front().indices);
-    frames.front().colours = std::move(frames_.front().colours);
+    frames.front() = std::move(frames_.front());
     frames_ = std::move(frames);
-    unreadFrames_.clear();
+    unreadFrames_ = std::string(); // and its memory
 }
 
 void TGIFImage::restart()
@@ -100,14 +149,14 @@ void TGIFImage::restart()
 }
 
 // What the frame on show asked to leave behind goes first; then the next frame over it.
-// Returns the part of the canvas that may have changed.
-Rect TGIFImage::compose(int index)
+// Returns the parts of the canvas that may have changed.
+std::vector<Rect> TGIFImage::compose(int index)
 {
-    Rect changed;
+    ChangedBands changed(screen_.height);
     if (index != current_) {
         const GifFrame &shown = frames_[std::size_t(current_)];
         if (shown.disposal == 2 || shown.disposal == 3)
-            changed = shown.rect;
+            changed.add(shown.rect);
         if (shown.disposal == 2)
             canvas_.fill(shown.rect, 0);
         else if (shown.disposal == 3 && !beforeCurrent_.isNull())
@@ -116,9 +165,14 @@ Rect TGIFImage::compose(int index)
     const GifFrame &next = frames_[std::size_t(index)];
     if (next.disposal == 3)
         beforeCurrent_ = canvas_;
-    layOver(canvas_, next);
     current_ = index;
-    return changed.united(next.rect);
+    layOver(canvas_, next, changed);
+    std::vector<Rect> areas = changed.areas();
+    // A frame that changes nothing is still a step: its rectangle is painted
+    // again, as that is what keeps the animation going.
+    if (areas.empty())
+        areas.push_back(next.rect);
+    return areas;
 }
 
 void TGIFImage::step()
@@ -139,7 +193,8 @@ void TGIFImage::step()
         changed(whole());
         return;
     }
-    changed(compose(next));
+    for (const Rect &area : compose(next))
+        changed(area);
 }
 
 // Painting is what keeps the animation going: the next change is due one

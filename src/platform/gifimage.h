@@ -45,7 +45,7 @@ private:
     void readAllFrames();
     void restart();
     void step();
-    Rect compose(int index);
+    std::vector<Rect> compose(int index);
 
     Size screen_;
     Rgb background_;

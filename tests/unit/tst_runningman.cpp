@@ -211,14 +211,18 @@ protected:
     }
 };
 
-// The smallest rectangle holding every pixel that differs.
-QRect differences(const QImage &before, const QImage &after)
+// Every pixel that differs, row by row.
+QRegion differences(const QImage &before, const QImage &after)
 {
-    QRect changed;
+    QRegion changed;
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
+            int end = x;
+            while (end < after.width() && before.pixel(end, y) != after.pixel(end, y))
+                ++end;
+            if (end > x)
+                changed += QRect(x, y, end - x, 1);
+            x = end;
         }
     }
     return changed;
