@@ -35,8 +35,15 @@ void QtCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font
     painter_.drawText(QPoint(x, baseline), QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
+// In strips, as Qt hands the rows of a taller picture to helper threads and
+// waits for them: four more wake-ups for work the window's own thread does in
+// a fraction of a millisecond.
 void QtCanvas::draw(int x, int y, const Bitmap &picture)
 {
-    if (!picture.isNull())
-        painter_.drawImage(QPoint(x, y), ToQImage(picture));
+    constexpr int StripRows = 64;
+    const QImage image = ToQImage(picture);
+    for (int top = 0; top < picture.height(); top += StripRows) {
+        const QRect strip(0, top, picture.width(), std::min(StripRows, picture.height() - top));
+        painter_.drawImage(QPoint(x, y + top), image, strip);
+    }
 }
