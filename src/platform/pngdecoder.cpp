@@ -112,6 +112,16 @@ struct ReadStruct
 
 } // namespace
 
+Size PngSize(std::string_view data)
+{
+    Reader reader{data};
+    ReadStruct read(reader);
+    if (!read.info || !readHeader(read.png, read.info))
+        throw EReadError(std::string("Cannot read the PNG picture: ") + reader.error);
+    return {int(png_get_image_width(read.png, read.info)),
+            int(png_get_image_height(read.png, read.info))};
+}
+
 Bitmap DecodePng(std::string_view data)
 {
     Reader reader{data};

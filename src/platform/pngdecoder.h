@@ -15,3 +15,6 @@ struct PngLimits
 // stored (no gamma is applied), then multiplied by their alpha. Throws
 // EReadError, saying what is wrong, for a file it cannot read.
 Bitmap DecodePng(std::string_view data);
+
+// A PNG file's size, read from its header alone; throws EReadError as DecodePng does.
+Size PngSize(std::string_view data);

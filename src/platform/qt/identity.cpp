@@ -9,40 +9,88 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QMap>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
 
-// Every size of the icon is a PNG of its own under :/icons, decoded here with
-// libpng, which the program has loaded anyway: Qt would look through its image
-// format plugins first. A picture that cannot be read is left out, with a
-// warning.
-QIcon windowIcon()
+// The icon's sizes, each a PNG of its own under :/icons, decoded with libpng,
+// which the program has loaded anyway: Qt would look through its image-format
+// plugins first. A size is decoded when it is asked for and not kept: the
+// window system takes the icon once, when a window is made, and the largest
+// size alone would hold a quarter of a megabyte for ever.
+class IconSizes : public QIconEngine
 {
-    QIcon icon;
-    for (QDirIterator sizes(QStringLiteral(":/icons")); sizes.hasNext();) {
-        QFile file(sizes.next());
-        Bitmap size;
+public:
+    IconSizes()
+    {
+        for (QDirIterator files(QStringLiteral(":/icons")); files.hasNext();) {
+            const QString file = files.next();
+            if (const int side = sideOf(file); side > 0)
+                files_.insert(side, file);
+        }
+    }
+
+    QIconEngine *clone() const override { return new IconSizes(*this); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : files_.keys())
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    // The smallest size that is large enough, scaled down if need be.
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const auto found = files_.lowerBound(std::max(size.width(), size.height()));
+        const QImage image = decode(found != files_.end() ? *found : files_.last());
+        if (image.size() == size || image.isNull())
+            return QPixmap::fromImage(image);
+        return QPixmap::fromImage(
+                image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    // A picture that cannot be read is left out, with a warning.
+    template<class Read>
+    static auto read(const QString &path, Read read) -> decltype(read(std::string_view()))
+    {
+        QFile file(path);
         try {
             if (!file.open(QIODevice::ReadOnly))
                 throw EReadError(file.errorString().toStdString());
             const QByteArray data = file.readAll();
-            size = DecodePng(std::string_view(data.constData(), std::size_t(data.size())));
+            return read(std::string_view(data.constData(), std::size_t(data.size())));
         } catch (const Exception &error) {
-            qWarning("The icon %s is left out: %s", qPrintable(file.fileName()), error.what());
-            continue;
+            qWarning("The icon %s is left out: %s", qPrintable(path), error.what());
+            return {};
         }
-        // A copy: the pixmap may keep the image's pixels, which go with the bitmap.
-        icon.addPixmap(QPixmap::fromImage(ToQImage(size).copy()));
     }
-    return icon;
-}
+    // Its header alone says how large it is.
+    static int sideOf(const QString &path)
+    {
+        return read(path, [](std::string_view data) { return PngSize(data).width; });
+    }
+    // A copy, as the bitmap goes when the decoding is done.
+    static QImage decode(const QString &path)
+    {
+        return read(path, [](std::string_view data) { return ToQImage(DecodePng(data)).copy(); });
+    }
+
+    QMap<int, QString> files_; // by side
+};
 
 } // namespace
 
 void PresentToDesktop()
 {
-    QGuiApplication::setWindowIcon(windowIcon());
+    QGuiApplication::setWindowIcon(QIcon(new IconSizes));
     // Wayland desktops find the window's desktop entry, and so its icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLORY_APP_ID));
     SetSoundApplicationName(QStringLiteral(PELLORY_APP_NAME));
