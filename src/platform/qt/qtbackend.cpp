@@ -6,6 +6,7 @@
 #include "identity.h"
 #include "linux/display.h"
 #include "linux/fonts.h"
+#include "linux/placement.h"
 #include "linux/quitsignals.h"
 #include "linux/sound.h"
 #include "peers.h"
@@ -60,6 +61,7 @@ void QtBackend::initialize()
     PresentToDesktop();
     InstallAccessibleControls();
     TuneDisplayConnection();
+    PrepareMoves();
     QuitOnSignals(&application_);
 }
 

@@ -28,13 +28,6 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
-{
-    const auto reply
-            = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 // Whether the running window manager says it takes move requests.
 bool managerMoves(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t request)
 {
@@ -49,39 +42,62 @@ bool managerMoves(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t re
     return std::find(atoms, atoms + count, request) != atoms + count;
 }
 
+// What a move asks of the window manager, learnt once: each question is a
+// round trip to the X server, and at the first activation, while the window
+// is about to be seen, every one of them would hold the move up.
+struct WindowManager
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t moveRequest = XCB_ATOM_NONE;
+};
+
+const WindowManager &windowManager()
+{
+    static const WindowManager manager = [] {
+        WindowManager found;
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+            return found;
+        xcb_connection_t *connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_atom_t request = atom(connection, "_NET_MOVERESIZE_WINDOW");
+        if (request != XCB_ATOM_NONE && managerMoves(connection, root, request))
+            found = {connection, root, request};
+        return found;
+    }();
+    return manager;
+}
+
 bool askWindowManager(QWidget *window, QPoint corner)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const WindowManager &manager = windowManager();
     // Only a window on the screen is the window manager's.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection()
-        || !window->isVisible())
+    if (!manager.connection || !window->isVisible())
         return false;
-    xcb_connection_t *connection = x11->connection();
-    const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t request = atom(connection, "_NET_MOVERESIZE_WINDOW");
-    const xcb_window_t root = rootOf(connection, id);
-    if (request == XCB_ATOM_NONE || root == XCB_WINDOW_NONE
-        || !managerMoves(connection, root, request))
-        return false;
-
     const QPoint native = corner * window->devicePixelRatioF();
     constexpr uint32_t X = 1 << 8, Y = 1 << 9, FromApplication = 1 << 12;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = id;
-    message.type = request;
+    message.window = xcb_window_t(window->winId());
+    message.type = manager.moveRequest;
     message.data.data32[0] = XCB_GRAVITY_NORTH_WEST | X | Y | FromApplication;
     message.data.data32[1] = uint32_t(native.x());
     message.data.data32[2] = uint32_t(native.y());
-    xcb_send_event(connection, false, root,
+    xcb_send_event(manager.connection, false, manager.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
+    xcb_flush(manager.connection);
     return true;
 }
 
 } // namespace
+
+void PrepareMoves()
+{
+    windowManager();
+}
 
 void MoveFrameTo(QWidget *window, QPoint corner)
 {

@@ -13,3 +13,7 @@ class QWidget;
 // window is mapped, some managers report the activation before the position.
 // Elsewhere, and without such a window manager, Qt moves the window.
 void MoveFrameTo(QWidget *window, QPoint corner);
+
+// Learns what moves need of the window manager before any window is shown;
+// otherwise the first move does.
+void PrepareMoves();
