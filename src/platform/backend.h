@@ -91,7 +91,9 @@ struct FrameStyle
     bool systemMenu = true;
     bool minimizeButton = true;
     bool maximizeButton = true;
-    // Left to the system to place, rather than where its bounds say.
+    // Left to the system to place, rather than where its bounds say. Every
+    // window is made where the system would put it; a window that is not
+    // placed by the system is then moved by its Left and Top.
     bool placedBySystem = false;
 };
 
@@ -129,8 +131,9 @@ public:
     virtual void setVisible(bool visible) = 0;
     // A window's caption, a button's text, the text static text shows.
     virtual void setText(const std::string &text) = 0;
+    // The platform's own buttons may keep to the system's text colour.
     virtual void setFont(const FontSpec &font, Rgb colour) = 0;
-    // What screen readers call it where its text does not say.
+    // What screen readers call it where its text does not say: a picture or a panel.
     virtual void setAccessibleName(const std::string &name) = 0;
     // Has an area, in the control's coordinates, painted again soon.
     virtual void invalidate(const Rect &area) = 0;

@@ -1,0 +1,110 @@
+#include "canvas.h"
+
+#include "unicode.h"
+
+#include <algorithm>
+
+FontCache::~FontCache()
+{
+    for (const auto &[spec, font] : fonts_)
+        DeleteObject(font);
+}
+
+// A negative height is the height of the characters alone, as form
+// descriptions write it and as CreateFontW takes it.
+HFONT FontCache::font(const FontSpec &spec)
+{
+    const auto found = std::find_if(fonts_.begin(), fonts_.end(),
+                                    [&](const auto &entry) { return entry.first == spec; });
+    if (found != fonts_.end())
+        return found->second;
+    const HFONT font
+            = CreateFontW(spec.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, ToUtf16(spec.name).c_str());
+    if (!font)
+        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts_.emplace_back(spec, font);
+    return font;
+}
+
+void GdiCanvas::fillRect(const Rect &area, Rgb colour)
+{
+    const RECT rect{area.left, area.top, area.right(), area.bottom()};
+    SetDCBrushColor(dc_, ToColorRef(colour));
+    FillRect(dc_, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// The default alignment puts the top of the line at y.
+void GdiCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
+{
+    const std::wstring wide = ToUtf16(text);
+    const HGDIOBJ previous = SelectObject(dc_, fonts_.font(font));
+    SetTextColor(dc_, ToColorRef(colour));
+    SetBkMode(dc_, TRANSPARENT);
+    TextOutW(dc_, x, y, wide.data(), int(wide.size()));
+    SelectObject(dc_, previous);
+}
+
+// Only the part of the picture that the clipping lets through is copied into a
+// bitmap GDI can blend from: a frame of an animation repaints a small area of
+// a large picture. The pixels are already in AlphaBlend's form: premultiplied
+// 0xAARRGGBB, rows from the top.
+void GdiCanvas::draw(int x, int y, const Bitmap &picture)
+{
+    RECT clip;
+    if (picture.isNull() || GetClipBox(dc_, &clip) == ERROR)
+        return;
+    const int left = std::max(x, int(clip.left));
+    const int top = std::max(y, int(clip.top));
+    const int width = std::min(x + picture.width(), int(clip.right)) - left;
+    const int height = std::min(y + picture.height(), int(clip.bottom)) - top;
+    if (width <= 0 || height <= 0)
+        return;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    const HBITMAP part = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!part)
+        return;
+    auto *to = static_cast<Bitmap::Pixel *>(bits);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(picture.row(top - y + row) + (left - x), width, to + std::size_t(row) * width);
+
+    const HDC source = CreateCompatibleDC(dc_);
+    const HGDIOBJ previous = SelectObject(source, part);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc_, left, top, width, height, source, 0, 0, width, height, blend);
+    SelectObject(source, previous);
+    DeleteDC(source);
+    DeleteObject(part);
+}
+
+PaintBuffer::PaintBuffer(HDC target, const RECT &area)
+    : target_(target), area_(area), dc_(CreateCompatibleDC(target)),
+      bitmap_(dc_ ? CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top)
+                  : nullptr)
+{
+    if (!bitmap_)
+        return;
+    previous_ = SelectObject(dc_, bitmap_);
+    SetViewportOrgEx(dc_, -area.left, -area.top, nullptr);
+}
+
+PaintBuffer::~PaintBuffer()
+{
+    if (bitmap_) {
+        BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top,
+               dc_, area_.left, area_.top, SRCCOPY);
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+    }
+    if (dc_)
+        DeleteDC(dc_);
+}

@@ -1,0 +1,165 @@
+#include "clock.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+// A timer that keeps to a fraction of a millisecond, where the plain one waits
+// for the system's tick, 15.6 ms by default. Windows 10 1803 and later have it,
+// and Wine; MinGW's headers do not name it yet.
+constexpr DWORD HighResolution = 0x2; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+
+constexpr wchar_t ClockClass[] = L"PelloryClock";
+constexpr UINT Tick = WM_APP;
+
+// The timer's unit: 100 ns.
+using Ticks = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
+
+} // namespace
+
+class WindowsClock::PendingAlarm : public Clock::Alarm
+{
+public:
+    PendingAlarm(WindowsClock &clock, const Key &key) : clock_(clock), key_(key) { }
+    ~PendingAlarm() override { clock_.cancel(key_); }
+
+private:
+    WindowsClock &clock_;
+    Key key_;
+};
+
+// Whatever cannot be had leaves the clock without timers: schedule() then
+// returns none, which the timers' owners report.
+WindowsClock::WindowsClock() : start_(std::chrono::steady_clock::now())
+{
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, TIMER_ALL_ACCESS);
+    highResolution_ = timer_ != nullptr;
+    if (!timer_)
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = ClockClass;
+    RegisterClassExW(&windowClass); // fails harmlessly where a clock before this one registered it
+    window_ = CreateWindowExW(0, ClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                              this);
+
+    if (!timer_ || !stop_ || !window_)
+        return;
+    try {
+        waiter_ = std::thread(waitForTimer, timer_, stop_, window_);
+    } catch (const std::system_error &) { }
+}
+
+WindowsClock::~WindowsClock()
+{
+    if (waiter_.joinable()) {
+        SetEvent(stop_);
+        waiter_.join();
+    }
+    if (finerTick_)
+        timeEndPeriod(1);
+    if (window_)
+        DestroyWindow(window_);
+    if (stop_)
+        CloseHandle(stop_);
+    if (timer_)
+        CloseHandle(timer_);
+}
+
+// The thread touches nothing but these three handles.
+void WindowsClock::waitForTimer(HANDLE timer, HANDLE stop, HWND window)
+{
+    const HANDLE events[] = {stop, timer};
+    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+        PostMessageW(window, Tick, 0, 0);
+}
+
+LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(creation->lpCreateParams));
+    }
+    if (message == Tick) {
+        if (auto *clock
+            = reinterpret_cast<WindowsClock *>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            clock->fireDue();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+Clock::Duration WindowsClock::now() const
+{
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start_);
+}
+
+std::unique_ptr<Clock::Alarm> WindowsClock::schedule(Duration delay, std::function<void()> fire)
+{
+    if (!waiter_.joinable())
+        return nullptr;
+    const Key key{std::chrono::steady_clock::now() + std::max(delay, Duration(0)), scheduled_++};
+    const auto added = pending_.emplace(key, std::move(fire)).first;
+    if (added == pending_.begin())
+        setTimer();
+    return std::make_unique<PendingAlarm>(*this, key);
+}
+
+// A call leaves the list before it runs, and the timer is set for the rest
+// first: the call may destroy its own alarm, schedule or cancel others, or run
+// a modal loop (an error box) in which the next alarms fire.
+void WindowsClock::fireDue()
+{
+    while (!pending_.empty() && pending_.begin()->first.first <= std::chrono::steady_clock::now()) {
+        const std::function<void()> fire = std::move(pending_.extract(pending_.begin()).mapped());
+        setTimer();
+        fire();
+    }
+    // Also where the timer woke a little before the first alarm's time.
+    setTimer();
+}
+
+// An alarm that has fired is no longer listed.
+void WindowsClock::cancel(const Key &key)
+{
+    const auto found = pending_.find(key);
+    if (found == pending_.end())
+        return;
+    const bool first = found == pending_.begin();
+    pending_.erase(found);
+    if (first)
+        setTimer();
+}
+
+void WindowsClock::setTimer()
+{
+    // Without the high-resolution timer, the system's tick is made finer, but
+    // only while an alarm is pending: a fine tick costs the whole machine power.
+    const bool waiting = !pending_.empty();
+    if (!highResolution_ && waiting != finerTick_) {
+        if (waiting)
+            timeBeginPeriod(1);
+        else
+            timeEndPeriod(1);
+        finerTick_ = waiting;
+    }
+    if (!waiting) {
+        CancelWaitableTimer(timer_);
+        return;
+    }
+    // A negative due time is relative to now; a call already due goes at once.
+    const Ticks wait = std::chrono::ceil<Ticks>(pending_.begin()->first.first
+                                                - std::chrono::steady_clock::now());
+    LARGE_INTEGER due;
+    due.QuadPart = -std::max(wait.count(), LONGLONG(1));
+    SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+}

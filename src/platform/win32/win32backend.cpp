@@ -1,0 +1,134 @@
+#include "win32backend.h"
+
+#include "peers.h"
+#include "unicode.h"
+
+#include <commctrl.h>
+
+std::unique_ptr<Backend> StartBackend(int &, char **)
+{
+    return std::make_unique<Win32Backend>();
+}
+
+Win32Backend::Win32Backend() : screen_(CreateCompatibleDC(nullptr))
+{
+    Win32Peer::registerClasses();
+    Clock::setPlatformClock(&clock_);
+}
+
+Win32Backend::~Win32Backend()
+{
+    Clock::setPlatformClock(nullptr);
+    DeleteDC(screen_);
+}
+
+// The buttons, check boxes and static controls of the common controls' version
+// 6, which the manifest asks for: drawn with the system's visual themes.
+void Win32Backend::initialize()
+{
+    const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+std::unique_ptr<Peer> Win32Backend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+{
+    return std::make_unique<Win32Peer>(kind, static_cast<Win32Peer *>(parent), events, fonts_);
+}
+
+// The line's height is the font's: ascent and descent, without the spacing between lines.
+TextExtent Win32Backend::measureText(const FontSpec &font, std::string_view text)
+{
+    const std::wstring wide = ToUtf16(text);
+    const HGDIOBJ previous = SelectObject(screen_, fonts_.font(font));
+    SIZE size{};
+    GetTextExtentPoint32W(screen_, wide.data(), int(wide.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen_, &metrics);
+    SelectObject(screen_, previous);
+    return {int(size.cx), int(metrics.tmHeight), int(metrics.tmAscent)};
+}
+
+Rgb Win32Backend::systemColor(SystemColor colour)
+{
+    const int index = [&] {
+        switch (colour) {
+        case SystemColor::WindowText:
+            return COLOR_WINDOWTEXT;
+        case SystemColor::ButtonFace:
+            return COLOR_BTNFACE;
+        case SystemColor::ButtonHighlight:
+            return COLOR_BTNHIGHLIGHT;
+        case SystemColor::ButtonShadow:
+            break;
+        }
+        return COLOR_BTNSHADOW;
+    }();
+    const COLORREF chosen = GetSysColor(index);
+    return {GetRValue(chosen), GetGValue(chosen), GetBValue(chosen)};
+}
+
+int Win32Backend::pixelsPerInch()
+{
+    return GetDeviceCaps(screen_, LOGPIXELSY);
+}
+
+// The executable carries each file as an RCDATA resource named by its path;
+// resource names do not heed case.
+std::optional<std::string> Win32Backend::resource(std::string_view name)
+{
+    const HRSRC found = FindResourceW(nullptr, ToUtf16(name).c_str(), RT_RCDATA);
+    const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const void *data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        return std::nullopt;
+    return std::string(static_cast<const char *>(data), SizeofResource(nullptr, found));
+}
+
+std::string Win32Backend::executablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        // A path cut short fills the buffer.
+        if (length < path.size()) {
+            path.resize(length);
+            return ToUtf8(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// MessageBoxW disables its owner while it is up. A hidden window could own no
+// box that the user can find, and gets none.
+void Win32Backend::showErrorBox(const std::string &caption, const std::string &text, Peer *owner)
+{
+    HWND window = owner ? GetAncestor(static_cast<Win32Peer *>(owner)->handle(), GA_ROOT)
+                        : GetActiveWindow();
+    if (window && !IsWindowVisible(window))
+        window = nullptr;
+    MessageBoxW(window, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Win32Backend::beep(const std::string &)
+{
+    MessageBeep(MB_OK);
+}
+
+// Screen readers on Windows have no call to say a text that nothing on the
+// screen shows. The beep itself is shown to those who cannot hear it by the
+// system's own visual notifications for sounds.
+void Win32Backend::announce(const std::string &) { }
+
+// A key goes to its form before the focused control gets it, or is translated
+// into characters.
+int Win32Backend::run()
+{
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (Win32Peer::formTakesKey(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return message.message == WM_QUIT ? int(message.wParam) : 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "canvas.h"
+#include "clock.h"
+
+#include "platform/backend.h"
+
+#include <windows.h>
+
+// The backend on the Windows API itself: USER windows and the system's own
+// controls, GDI painting, resources in the executable.
+class Win32Backend : public Backend
+{
+public:
+    Win32Backend();
+    ~Win32Backend() override;
+
+    void initialize() override;
+    std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) override;
+    TextExtent measureText(const FontSpec &font, std::string_view text) override;
+    Rgb systemColor(SystemColor colour) override;
+    int pixelsPerInch() override;
+    std::optional<std::string> resource(std::string_view name) override;
+    std::string executablePath() override;
+    void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) override;
+    void beep(const std::string &meaning) override;
+    void announce(const std::string &text) override;
+    int run() override;
+
+private:
+    FontCache fonts_;
+    // Measures text as the screen shows it.
+    HDC screen_;
+    WindowsClock clock_;
+};
