@@ -1,6 +1,9 @@
 // Writes the crafted seeds of the fuzz corpora: the good and the broken files
 // of the decoders' tests and the faults of the reader's, each under a name
-// that says what it is. Usage: make_seeds SOURCE_DIR CORPUS_DIR
+// that says what it is; and beside the corpus folder, in crafted/, a table per
+// harness of the crafted bad inputs' files and what each one's error must say,
+// "FILE<TAB>MESSAGE" a line, for the tests that cannot make the inputs
+// themselves (the Windows build's). Usage: make_seeds SOURCE_DIR CORPUS_DIR
 
 #include "craftedinputs.h"
 #include "gifwriter.h"
@@ -16,24 +19,39 @@
 namespace {
 
 QDir corpus;
+QDir tables;
 
-void write(const QString &harness, const QString &name, const QByteArray &data)
+void writeFile(const QString &path, const QByteArray &data)
 {
-    corpus.mkpath(harness);
-    QFile file(corpus.filePath(harness + '/' + name));
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-        fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        fprintf(stderr, "cannot write %s\n", qPrintable(path));
         exit(1);
     }
 }
 
-// The crafted bad inputs of the tests that make useful seeds.
+void write(const QString &harness, const QString &name, const QByteArray &data)
+{
+    corpus.mkpath(harness);
+    writeFile(corpus.filePath(harness + '/' + name), data);
+}
+
+// The crafted bad inputs of the tests that make useful seeds, and their table.
 void writeBad(const QString &harness, const QList<BadInput> &inputs)
 {
+    QByteArray table;
     for (const BadInput &bad : inputs) {
-        if (!bad.seed.isEmpty())
-            write(harness, bad.seed, bad.bytes);
+        if (bad.seed.isEmpty())
+            continue;
+        if (bad.message.contains('\t') || bad.message.contains('\n')) {
+            fprintf(stderr, "the message of %s does not fit in a table\n", qPrintable(bad.name));
+            exit(1);
+        }
+        write(harness, bad.seed, bad.bytes);
+        table += bad.seed.toUtf8() + '\t' + bad.message.toUtf8() + '\n';
     }
+    tables.mkpath(".");
+    writeFile(tables.filePath(harness + ".txt"), table);
 }
 
 QByteArray readFile(const QString &path)
@@ -189,6 +207,8 @@ int main(int argc, char *argv[])
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
     corpus = QDir(QString::fromLocal8Bit(argv[2]));
+    // Outside the corpus, where the fuzzers would take the tables for inputs.
+    tables = QDir(QDir::cleanPath(corpus.absoluteFilePath("../crafted")));
     gifSeeds();
     pngSeeds();
     formSeeds(source);

@@ -37,6 +37,13 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
+// EnumChildWindows' callback: adds each window to the list that lParam points to.
+BOOL CALLBACK collectWindow(HWND child, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+    return TRUE;
+}
+
 // Written as UTF-8 bytes, with no carriage returns added.
 void print(const std::wstring &line, FILE *stream = stdout)
 {
@@ -136,13 +143,7 @@ HWND focusOf(HWND top)
 std::vector<HWND> descendants(HWND top)
 {
     std::vector<HWND> found;
-    EnumChildWindows(
-            top,
-            [](HWND child, LPARAM list) {
-                reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
