@@ -30,6 +30,8 @@
 // then reads the program's resident set and stops it. With --events it also
 // writes each event it sees to standard error, for looking into a start-up.
 
+#include "starttimer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -56,20 +58,7 @@
 
 namespace {
 
-double nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// A window that goes away between two requests is not an error here.
-bool xFailed = false;
-int noteError(Display *, XErrorEvent *)
-{
-    xFailed = true;
-    return 0;
-}
+using namespace starttimer;
 
 bool hasProperty(Display *display, Window window, Atom property)
 {
@@ -82,25 +71,6 @@ bool hasProperty(Display *display, Window window, Atom property)
     if (data)
         XFree(data);
     return type != None;
-}
-
-std::vector<Window> clients(Display *display, Atom clientList)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::vector<Window> result;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data)
-                == Success
-        && data) {
-        const auto *windows = reinterpret_cast<const Window *>(data);
-        result.assign(windows, windows + count);
-    }
-    if (data)
-        XFree(data);
-    return result;
 }
 
 // The child of the root that holds a window: the window manager's frame around it.
@@ -141,15 +111,6 @@ Scheduled scheduled(pid_t pid)
             total.waitedMs += waited / 1e6;
         }
     return total;
-}
-
-long residentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
 }
 
 struct Area

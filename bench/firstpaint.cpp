@@ -14,6 +14,8 @@
 // is read at the end, then it is stopped. Prints one line of name=value pairs;
 // times are milliseconds from the exec.
 
+#include "starttimer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,53 +39,12 @@
 
 namespace {
 
-double nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using namespace starttimer;
 
 void sleepMs(double ms)
 {
     timespec t{time_t(ms / 1000), long(ms * 1e6) % 1'000'000'000};
     nanosleep(&t, nullptr);
-}
-
-// A window that goes away or changes size between two requests is not an error here.
-bool xFailed = false;
-int noteError(Display *, XErrorEvent *)
-{
-    xFailed = true;
-    return 0;
-}
-
-std::vector<Window> clients(Display *display, Atom clientList)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::vector<Window> result;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data)
-                == Success
-        && data) {
-        const auto *windows = reinterpret_cast<const Window *>(data);
-        result.assign(windows, windows + count);
-    }
-    if (data)
-        XFree(data);
-    return result;
-}
-
-long residentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
 }
 
 struct Reading
