@@ -240,6 +240,18 @@ public:
     void setChecked(bool checked);
 };
 
+// Calls each with every control inside container, at any depth, each before
+// those inside it.
+template<class Each>
+void ForEachControl(const TWinControl &container, Each each)
+{
+    for (TControl *control : container.controls()) {
+        each(control);
+        if (auto *inner = dynamic_cast<TWinControl *>(control))
+            ForEachControl(*inner, each);
+    }
+}
+
 // Makes a control of class T inside parent, which must be a TWinControl.
 template<class T>
 TClass::Creator ControlCreator()

@@ -29,17 +29,6 @@ int muldiv(int value, int numerator, int denominator)
     return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
 }
 
-// Every control in container, and in the controls inside it.
-template<class Each>
-void forEachControl(TWinControl &container, Each each)
-{
-    for (TControl *control : container.controls()) {
-        each(control);
-        if (auto *inner = dynamic_cast<TWinControl *>(control))
-            forEachControl(*inner, each);
-    }
-}
-
 } // namespace
 
 const TClass &TForm::staticClass()
@@ -148,7 +137,7 @@ void TForm::loaded()
     applyFrame();
     scaleToScreen();
     AlignControls(this);
-    forEachControl(*this, [](TControl *control) {
+    ForEachControl(*this, [](TControl *control) {
         if (auto *container = dynamic_cast<TWinControl *>(control))
             AlignControls(container);
     });
@@ -182,7 +171,7 @@ void TForm::scaleToScreen()
 void TForm::scaleBy(int numerator, int denominator)
 {
     AlignmentPause pause;
-    forEachControl(*this, [=](TControl *control) {
+    ForEachControl(*this, [=](TControl *control) {
         const Rect &bounds = control->boundsRect();
         control->setBounds(muldiv(bounds.left, numerator, denominator),
                            muldiv(bounds.top, numerator, denominator),

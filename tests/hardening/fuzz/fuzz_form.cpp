@@ -27,27 +27,17 @@ std::unique_ptr<TForm> windowFor(std::string_view text)
     return std::make_unique<TTestForm>();
 }
 
-template<class Each>
-void forEachControl(TWinControl &container, Each each)
-{
-    for (TControl *control : container.controls()) {
-        each(control);
-        if (auto *inner = dynamic_cast<TWinControl *>(control))
-            forEachControl(*inner, each);
-    }
-}
-
 // What TForm does once its description is in, and what a user would do next.
 void exercise(TForm &form, ManualClock &clock)
 {
     AlignControls(&form);
-    forEachControl(form, [](TControl *control) {
+    ForEachControl(form, [](TControl *control) {
         if (auto *container = dynamic_cast<TWinControl *>(control))
             AlignControls(container);
     });
     fuzzing::paintWindow(form);
     Dispatch(form.onActivate(), &form);
-    forEachControl(form, [](TControl *control) {
+    ForEachControl(form, [](TControl *control) {
         if (auto *button = dynamic_cast<TButton *>(control))
             button->Click();
         else if (auto *checkBox = dynamic_cast<TCheckBox *>(control))
