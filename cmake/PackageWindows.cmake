@@ -1,0 +1,53 @@
+# The Windows packages, made where the executable is built (scripts/package-windows builds
+# the target windows_packages):
+#
+#   PELLORY_ZIP        Pellory_Small-VERSION-win64.zip: the executable and the README
+#   PELLORY_INSTALLER  Pellory_Small-VERSION-win64-setup.exe: the installer, from
+#                      packaging/windows/Pellory_Small.nsi.in
+#
+# win32 instead of win64 in a 32-bit build. The installer is made by NSIS's makensis, which
+# Debian packages (nsis) and which runs on Windows too.
+
+block(PROPAGATE PELLORY_ZIP PELLORY_INSTALLER)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(suffix win64)
+    # makensis makes a 32-bit installer unless told otherwise; a 64-bit program gets a
+    # 64-bit one, which also runs where Windows (or Wine) has no 32-bit side.
+    set(PELLORY_NSIS_TARGET amd64-unicode)
+else()
+    set(suffix win32)
+    set(PELLORY_NSIS_TARGET x86-unicode)
+endif()
+set(package ${PROJECT_NAME}-${PROJECT_VERSION}-${suffix})
+set(PELLORY_ZIP ${PROJECT_BINARY_DIR}/${package}.zip)
+set(PELLORY_INSTALLER ${PROJECT_BINARY_DIR}/${package}-setup.exe)
+set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set(icon ${PROJECT_SOURCE_DIR}/res/Pellory_Small.ico)
+
+# The zip holds the files themselves, with no folder around them.
+set(stage ${PROJECT_BINARY_DIR}/package-windows/zip)
+add_custom_command(OUTPUT ${PELLORY_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Pellory_Small> ${readme} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${PELLORY_ZIP}
+            --format=zip -- $<TARGET_FILE_NAME:Pellory_Small> README.md
+    DEPENDS $<TARGET_FILE:Pellory_Small> ${readme}
+    COMMENT "Packing ${package}.zip")
+
+# The script is filled in twice: with the project's names and version here, and with the
+# executable's path once the build system knows it.
+set(PELLORY_PROGRAM $<TARGET_FILE:Pellory_Small>)
+set(nsi ${PROJECT_BINARY_DIR}/package-windows/Pellory_Small.nsi)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Pellory_Small.nsi.in ${nsi}.in @ONLY)
+file(GENERATE OUTPUT ${nsi} INPUT ${nsi}.in)
+
+# makensis is the host's (Debian's nsis), looked for when the installer is made.
+# Warnings are errors, so that a mistake in the script cannot pass unseen.
+add_custom_command(OUTPUT ${PELLORY_INSTALLER}
+    COMMAND makensis -V2 -WX -INPUTCHARSET UTF8 ${nsi}
+    DEPENDS ${nsi} $<TARGET_FILE:Pellory_Small> ${readme} ${icon}
+    COMMENT "Making ${package}-setup.exe with NSIS")
+
+add_custom_target(windows_packages DEPENDS ${PELLORY_ZIP} ${PELLORY_INSTALLER})
+endblock()
