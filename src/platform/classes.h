@@ -91,8 +91,8 @@ struct TProperty
     std::string_view name;
     IntRange range{INT_MIN, INT_MAX}; // Integer, and a colour written as a number
     const EnumNames *names = nullptr; // Enumeration, Set, Color
-    std::function<void(TObject &, PropertyValue &)> set;
-    std::function<TObject *(TObject &)> part; // Part: the object whose properties follow the dot
+    std::function<void(TObject &, PropertyValue &)> set = {};
+    std::function<TObject *(TObject &)> part = {}; // Part: the object whose properties follow the dot
 };
 
 // A class as descriptions name it.
@@ -135,7 +135,10 @@ TClass::Creator Creator()
 template<class C>
 TProperty IntegerProperty(std::string_view name, void (C::*set)(int), IntRange range)
 {
-    return {TProperty::Integer, name, range, nullptr, [set](TObject &object, PropertyValue &value) {
+    return {.kind = TProperty::Integer,
+            .name = name,
+            .range = range,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(value.number);
             }};
 }
@@ -143,7 +146,9 @@ TProperty IntegerProperty(std::string_view name, void (C::*set)(int), IntRange r
 template<class C>
 TProperty BooleanProperty(std::string_view name, void (C::*set)(bool))
 {
-    return {TProperty::Boolean, name, {}, nullptr, [set](TObject &object, PropertyValue &value) {
+    return {.kind = TProperty::Boolean,
+            .name = name,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(value.number != 0);
             }};
 }
@@ -151,7 +156,9 @@ TProperty BooleanProperty(std::string_view name, void (C::*set)(bool))
 template<class C>
 TProperty StringProperty(std::string_view name, void (C::*set)(const std::string &))
 {
-    return {TProperty::String, name, {}, nullptr, [set](TObject &object, PropertyValue &value) {
+    return {.kind = TProperty::String,
+            .name = name,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(value.text);
             }};
 }
@@ -162,7 +169,11 @@ template<class C, class E>
 TProperty EnumProperty(std::string_view name, void (C::*set)(E), const EnumNames &names,
                        TProperty::Kind kind = TProperty::Enumeration, IntRange numbers = {})
 {
-    return {kind, name, numbers, &names, [set](TObject &object, PropertyValue &value) {
+    return {.kind = kind,
+            .name = name,
+            .range = numbers,
+            .names = &names,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(E(value.number));
             }};
 }
@@ -170,7 +181,9 @@ TProperty EnumProperty(std::string_view name, void (C::*set)(E), const EnumNames
 template<class C>
 TProperty EventProperty(std::string_view name, void (C::*set)(const TNotifyEvent &))
 {
-    return {TProperty::Event, name, {}, nullptr, [set](TObject &object, PropertyValue &value) {
+    return {.kind = TProperty::Event,
+            .name = name,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(value.handler);
             }};
 }
@@ -178,7 +191,9 @@ TProperty EventProperty(std::string_view name, void (C::*set)(const TNotifyEvent
 template<class C>
 TProperty GraphicProperty(std::string_view name, void (C::*set)(std::unique_ptr<TGraphic>))
 {
-    return {TProperty::Graphic, name, {}, nullptr, [set](TObject &object, PropertyValue &value) {
+    return {.kind = TProperty::Graphic,
+            .name = name,
+            .set = [set](TObject &object, PropertyValue &value) {
                 (static_cast<C &>(object).*set)(std::move(value.graphic));
             }};
 }
@@ -186,7 +201,7 @@ TProperty GraphicProperty(std::string_view name, void (C::*set)(std::unique_ptr<
 template<class C, class P>
 TProperty PartProperty(std::string_view name, P *(C::*get)())
 {
-    return {TProperty::Part, name, {}, nullptr, {}, [get](TObject &object) -> TObject * {
+    return {.kind = TProperty::Part, .name = name, .part = [get](TObject &object) -> TObject * {
                 return (static_cast<C &>(object).*get)();
             }};
 }
