@@ -5,9 +5,12 @@
 
 RESULTS is the folder the measurements wrote; the table is also written to
 MARKDOWN for the README. The settings the run used come from the environment:
-STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES. Every figure file holds
-key=value words, one reading a line; COMPARED, ALONE_PER_LOAD and ALONE below
-say which figure each row of the table shows, how, and what it should come to.
+STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES, BENCH_WINE_MINUTES. Every figure
+file holds key=value words, one reading a line; COMPARED, ALONE_PER_LOAD and
+ALONE below say which figure each row of the table shows, how, and what it
+should come to. The Windows build's results, where there are any, are in the
+files of the same names with "wine." before them, and WINDOWS says what the
+second table shows of them.
 """
 
 import os
@@ -80,11 +83,12 @@ def columns(path, what):
 
 
 class Results:
-    def __init__(self, folder):
+    def __init__(self, folder, prefix=""):
         self.folder = folder
+        self.prefix = prefix
 
     def path(self, name):
-        return os.path.join(self.folder, name)
+        return os.path.join(self.folder, self.prefix + name)
 
     def figure(self, name, key, tag=None):
         """The median of one figure over the readings of a file."""
@@ -175,6 +179,28 @@ COMPARED = [
 # Rows whose ratio is not shown: a difference in memory has no meaningful ratio.
 NO_RATIO = {"rss:growth"}
 
+# The Windows build under Wine beside a bare Win32 window, with the Wine server
+# kept up between the starts: their columns, their ratio, and the rows as in COMPARED.
+WINDOWS_PROGRAMS = [("ours", "Pellory_Small.exe"), ("bare", "bare Win32")]
+WINDOWS_RATIOS = [("bare", "ratio")]
+WINDOWS = [
+    ("start-up to the first complete paint, Wine server kept up (wineserver -p), ms"
+     " (median of {startup_runs})", "startup:painted_ms", "ms", "<= 1.1 x bare",
+     ("bare", "<=", 1.1)),
+    ("start-up to the last drawing before 500 ms of none, Wine server kept up, ms"
+     " (median of {startup_runs})", "damage:paint_ms", "ms", "<= 1.1 x bare",
+     ("bare", "<=", 1.1)),
+    ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "-", None),
+    ("resident memory after {minutes} min running, MiB", "rss:last", "MiB", "-", None),
+    ("memory growth, minute 1 to {minutes}, kB", "rss:growth", "kB", "flat (< 1 % = {growth})",
+     ("ours", "<", "growth")),
+    ("idle: wake-ups per second ({idle_seconds} s)", "idle:wake-ups", "/s", "0 (< 0.1)",
+     ("ours", "<", 0.1)),
+    ("idle: CPU, % of one core ({idle_seconds} s)", "idle:cpu", "%", "-", None),
+    ("running: wake-ups per second", "running:wake-ups", "/s", "-", None),
+    ("running: CPU, % of one core", "running:cpu", "%.3", "-", None),
+]
+
 
 # The rows of our figures alone: label, the file they come from, the figures shown
 # (joined by " / "), their unit, target, and the checks that all must pass.
@@ -213,19 +239,17 @@ def alone(rows, results, label, source, keys, unit, target, checks):
                 + [target, ok])
 
 
-def table(results, env):
-    startup_runs = env.get("STARTUP_RUNS", "11")
-    idle_seconds = env.get("IDLE_SECONDS", "30")
-    minutes = env.get("BENCH_LONG_MINUTES", "10")
-    rows = [["figure"] + [name for _, name in PROGRAMS] + [name for _, name in RATIOS]
-            + ["target", "met?"]]
-
-    settings = {"startup_runs": startup_runs, "idle_seconds": idle_seconds, "minutes": minutes,
+def compared(results, env, minutes, specs, programs, ratios_shown):
+    """The rows where every program is measured, under their heading."""
+    settings = {"startup_runs": env.get("STARTUP_RUNS", "11"),
+                "idle_seconds": env.get("IDLE_SECONDS", "30"), "minutes": minutes,
                 "growth": fmt(results.growth_limit(), "kB")}
-    for label, figure, unit, target, check in COMPARED:
-        values = {p: results.of(figure, p, minutes) for p, _ in PROGRAMS}
+    rows = [["figure"] + [name for _, name in programs] + [name for _, name in ratios_shown]
+            + ["target", "met?"]]
+    for label, figure, unit, target, check in specs:
+        values = {p: results.of(figure, p, minutes) for p, _ in programs}
         ratios = [("-" if figure in NO_RATIO else ratio(values[OURS], values[p]))
-                  for p, _ in RATIOS]
+                  for p, _ in ratios_shown]
         ok = "-"
         if check:
             which, op, limit = check
@@ -233,10 +257,16 @@ def table(results, env):
             if which == OURS:
                 ok = met(values[OURS], op, limit)
             else:
-                shown = ratios[[p for p, _ in RATIOS].index(which)]
+                shown = ratios[[p for p, _ in ratios_shown].index(which)]
                 ok = met(value(shown) if shown != "-" else None, op, limit)
-        rows.append([label.format(**settings)] + [fmt(values[p], unit) for p, _ in PROGRAMS]
+        rows.append([label.format(**settings)] + [fmt(values[p], unit) for p, _ in programs]
                     + ratios + [target.format(**settings), ok])
+    return rows
+
+
+def table(results, env):
+    rows = compared(results, env, env.get("BENCH_LONG_MINUTES", "10"), COMPARED, PROGRAMS,
+                    RATIOS)
 
     # Ours alone: the countdown on the real clock and the running man's frames.
     for load, limit in (("idle", 60.1), ("loaded", 60.3)):
@@ -290,6 +320,15 @@ def per_thread(path):
     return "\n".join(out + [text for _, text in lines])
 
 
+def wine_version(results):
+    """As Wine named itself in the run."""
+    try:
+        with open(results.path("version")) as version:
+            return version.read().strip() or "Wine"
+    except FileNotFoundError:
+        return "Wine"
+
+
 def main():
     folder, markdown_path = sys.argv[1], sys.argv[2]
     env = os.environ
@@ -309,9 +348,8 @@ def main():
     def phase(key):
         return results.written("phases", key) or "nan"
 
-    rss = columns(results.path("long"), "rss")
-
-    def rss_list(column):
+    def rss_list(results, column):
+        rss = columns(results.path("long"), "rss")
         return " ".join(rss[m][0][column] if len(rss[m][0]) > column else "-" for m in rss)
 
     print()
@@ -324,9 +362,10 @@ def main():
     print()
     print(plain(rows))
     print()
-    print("Resident memory of Pellory_Small each minute of the long run, kB: " + rss_list(0))
-    print("... of the bare Qt window: " + rss_list(RSS_ORDER.index("bare")))
-    print("... of the clock in plain Qt: " + rss_list(RSS_ORDER.index("plain")))
+    print("Resident memory of Pellory_Small each minute of the long run, kB: "
+          + rss_list(results, 0))
+    print("... of the bare Qt window: " + rss_list(results, RSS_ORDER.index("bare")))
+    print("... of the clock in plain Qt: " + rss_list(results, RSS_ORDER.index("plain")))
     print()
     print("Where Pellory_Small's start-up goes, its own account, median of 5 runs, ms:")
     print("  exec to main() %s, application object %s, Initialize %s, reading the window's"
@@ -339,8 +378,33 @@ def main():
     print(per_thread(results.path("long.threads.running")))
     print("... and with nothing running:")
     print(per_thread(results.path("idle.threads.idle")))
+    tables = markdown(rows)
+
+    wine = Results(folder, "wine.")
+    if os.path.exists(wine.path("startup")):
+        wine_minutes = env.get("BENCH_WINE_MINUTES", "3")
+        wine_rows = compared(wine, env, wine_minutes, WINDOWS, WINDOWS_PROGRAMS, WINDOWS_RATIOS)
+        heading = ("On Windows, under Wine: %s, 64-bit, its server kept up between the starts"
+                   " (wineserver -p). ratio = Pellory_Small.exe / a bare Win32 window of the same"
+                   " size and text; only the programs' own processes are measured, not Wine's"
+                   " server or its helper processes." % wine_version(wine))
+        print()
+        print(heading)
+        print()
+        print(plain(wine_rows))
+        print()
+        print("Resident memory of Pellory_Small.exe each minute of the long run, kB: "
+              + rss_list(wine, 0))
+        print("... of the bare Win32 window: " + rss_list(wine, RSS_ORDER.index("bare")))
+        print()
+        print("Pellory_Small.exe's threads while running (all %s watches together):"
+              % wine_minutes)
+        print(per_thread(wine.path("long.threads.running")))
+        print("... and with nothing running:")
+        print(per_thread(wine.path("idle.threads.idle")))
+        tables += "\n" + heading + "\n\n" + markdown(wine_rows)
     with open(markdown_path, "w") as out:
-        out.write(markdown(rows))
+        out.write(tables)
     print()
     print("(the table in Markdown: %s)" % markdown_path)
 
