@@ -92,7 +92,8 @@ struct TProperty
     IntRange range{INT_MIN, INT_MAX}; // Integer, and a colour written as a number
     const EnumNames *names = nullptr; // Enumeration, Set, Color
     std::function<void(TObject &, PropertyValue &)> set = {};
-    std::function<TObject *(TObject &)> part = {}; // Part: the object whose properties follow the dot
+    // Part: the object whose properties follow the dot.
+    std::function<TObject *(TObject &)> part = {};
 };
 
 // A class as descriptions name it.

@@ -7,6 +7,7 @@
 
 #include <canberra.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <condition_variable>
 #include <memory>
@@ -200,6 +201,10 @@ void Player::run()
         next_.reset();
         lock.unlock();
         const bool played = play(beep);
+        // The sound libraries free most of what a beep took, on this thread's
+        // heap of its own, whose pages glibc would keep for the next beep: a
+        // minute away at the soonest.
+        malloc_trim(0);
         lock.lock();
         // The display's bell is all the user can still hear; it is rung
         // where Qt runs, on the window's thread.
