@@ -13,7 +13,7 @@
 #              comes at 0:00, and he stands in his first pose after it; ended by Close on
 #              the system menu
 #   minimised  started minimised, it goes to the corner when first restored; ended by the
-#              Close button
+#              session ending, as when the user logs off
 #   resources  the icon, version and manifest the executable carries (nothing is run)
 #
 # Runs under tests/windows/with-wine, and all cases but resources under scripts/with-display
@@ -269,8 +269,8 @@ case_minimised() {
     inspect restore "$caption"
     eventually "restored" 0 10 window_field iconic
     eventually "frame when first restored" "corner=0,0 client=${width}x$height" 10 frame
-    inspect click "$caption" Close
-    ended "the Close button, started minimised"
+    wine wineboot --end-session --shutdown
+    ended "the session's end, started minimised"
 }
 
 case_resources() {
