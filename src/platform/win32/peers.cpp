@@ -162,10 +162,13 @@ Win32Peer::Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events, FontC
     settingFrame_ = false;
     if (!window)
         throw EOutOfResources("Error creating window");
+    // The system's controls hand their messages to the peer first, and the peer
+    // hands on what it leaves to the control's own procedure.
     if (isSystemControl()) {
         window_ = window;
         SetWindowLongPtrW(window_, GWLP_USERDATA, LONG_PTR(this));
-        SetWindowSubclass(window_, subclassProc, 0, DWORD_PTR(this));
+        systemProc_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(window_, GWLP_WNDPROC, LONG_PTR(&Win32Peer::controlProc)));
     }
     // Labels and pictures lie below their parent's other controls, as if
     // painted on the parent itself: the portrait is partly under Close.
@@ -201,10 +204,10 @@ LRESULT CALLBACK Win32Peer::classProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Peer::subclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR peer) noexcept
+LRESULT CALLBACK Win32Peer::controlProc(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) noexcept
 {
-    return reinterpret_cast<Win32Peer *>(peer)->handleMessage(message, wParam, lParam);
+    return fromHandle(window)->handleMessage(message, wParam, lParam);
 }
 
 LRESULT Win32Peer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -333,7 +336,7 @@ std::optional<LRESULT> Win32Peer::handleFormMessage(UINT message, WPARAM wParam,
 
 LRESULT Win32Peer::callDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return isSystemControl() ? DefSubclassProc(window, message, wParam, lParam)
+    return isSystemControl() ? CallWindowProcW(systemProc_, window, message, wParam, lParam)
                              : DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -353,7 +356,7 @@ LRESULT Win32Peer::detach(WPARAM wParam, LPARAM lParam)
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (isSystemControl())
-        RemoveWindowSubclass(window, subclassProc, 0);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, LONG_PTR(systemProc_));
     return callDefault(window, WM_NCDESTROY, wParam, lParam);
 }
 
@@ -414,7 +417,31 @@ void Win32Peer::setBounds(const Rect &bounds)
         setClientSize(bounds.size());
         return;
     }
-    SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+    // A description sets a control's edges one by one, and each move costs the
+    // system a round of work: until its form is first shown, a control is only
+    // placed once, as the form shows.
+    if (form().shownBefore_)
+        place();
+}
+
+const Win32Peer &Win32Peer::form() const
+{
+    const Win32Peer *peer = this;
+    while (peer->parent_)
+        peer = peer->parent_;
+    return *peer;
+}
+
+BOOL CALLBACK Win32Peer::placeControl(HWND control, LPARAM) noexcept
+{
+    if (Win32Peer *peer = fromHandle(control))
+        peer->place();
+    return TRUE;
+}
+
+void Win32Peer::place()
+{
+    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // What shows through from the parent has moved, and the component may lay
     // out its painting by its size.
@@ -467,6 +494,8 @@ void Win32Peer::setVisible(bool visible)
     // A form is first shown as the shortcut that started the program asks:
     // normal, minimised or maximised.
     const bool first = kind_ == PeerKind::Window && visible && !std::exchange(shownBefore_, true);
+    if (first)
+        EnumChildWindows(window_, placeControl, 0);
     ShowWindow(window_, first ? startingShowState() : visible ? SW_SHOW : SW_HIDE);
 }
 

@@ -56,14 +56,17 @@ public:
 private:
     static LRESULT CALLBACK classProc(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR peer) noexcept;
+    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) noexcept;
+    static BOOL CALLBACK placeControl(HWND control, LPARAM) noexcept;
     static Win32Peer *fromHandle(HWND window);
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT callDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT detach(WPARAM wParam, LPARAM lParam);
+    const Win32Peer &form() const;
+    void place();
 
     // Windows of the system's classes, as against this program's own.
     bool isSystemControl() const;
@@ -81,6 +84,8 @@ private:
     PeerEvents &events_;
     FontCache &fonts_;
     HWND window_ = nullptr;
+    // A system control's own window procedure.
+    WNDPROC systemProc_ = nullptr;
     Rect bounds_;
     std::string text_;
     std::string accessibleName_;
