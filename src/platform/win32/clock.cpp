@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace {
@@ -20,20 +21,9 @@ using Ticks = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
 
 } // namespace
 
-class WindowsClock::PendingAlarm : public Clock::Alarm
-{
-public:
-    PendingAlarm(WindowsClock &clock, const Key &key) : clock_(clock), key_(key) { }
-    ~PendingAlarm() override { clock_.cancel(key_); }
-
-private:
-    WindowsClock &clock_;
-    Key key_;
-};
-
 // Whatever cannot be had leaves the clock without timers: schedule() then
 // returns none, which the timers' owners report.
-WindowsClock::WindowsClock() : start_(std::chrono::steady_clock::now())
+WindowsClock::WindowsClock()
 {
     timer_ = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, TIMER_ALL_ACCESS);
     highResolution_ = timer_ != nullptr;
@@ -98,53 +88,11 @@ LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-Clock::Duration WindowsClock::now() const
-{
-    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start_);
-}
-
-std::unique_ptr<Clock::Alarm> WindowsClock::schedule(Duration delay, std::function<void()> fire)
-{
-    if (!waiter_.joinable())
-        return nullptr;
-    const Key key{std::chrono::steady_clock::now() + std::max(delay, Duration(0)), scheduled_++};
-    const auto added = pending_.emplace(key, std::move(fire)).first;
-    if (added == pending_.begin())
-        setTimer();
-    return std::make_unique<PendingAlarm>(*this, key);
-}
-
-// A call leaves the list before it runs, and the timer is set for the rest
-// first: the call may destroy its own alarm, schedule or cancel others, or run
-// a modal loop (an error box) in which the next alarms fire.
-void WindowsClock::fireDue()
-{
-    while (!pending_.empty() && pending_.begin()->first.first <= std::chrono::steady_clock::now()) {
-        const std::function<void()> fire = std::move(pending_.extract(pending_.begin()).mapped());
-        setTimer();
-        fire();
-    }
-    // Also where the timer woke a little before the first alarm's time.
-    setTimer();
-}
-
-// An alarm that has fired is no longer listed.
-void WindowsClock::cancel(const Key &key)
-{
-    const auto found = pending_.find(key);
-    if (found == pending_.end())
-        return;
-    const bool first = found == pending_.begin();
-    pending_.erase(found);
-    if (first)
-        setTimer();
-}
-
-void WindowsClock::setTimer()
+void WindowsClock::setTimer(std::optional<TimePoint> earliest)
 {
     // Without the high-resolution timer, the system's tick is made finer, but
     // only while an alarm is pending: a fine tick costs the whole machine power.
-    const bool waiting = !pending_.empty();
+    const bool waiting = earliest.has_value();
     if (!highResolution_ && waiting != finerTick_) {
         if (waiting)
             timeBeginPeriod(1);
@@ -157,8 +105,7 @@ void WindowsClock::setTimer()
         return;
     }
     // A negative due time is relative to now; a call already due goes at once.
-    const Ticks wait = std::chrono::ceil<Ticks>(pending_.begin()->first.first
-                                                - std::chrono::steady_clock::now());
+    const Ticks wait = std::chrono::ceil<Ticks>(*earliest - std::chrono::steady_clock::now());
     LARGE_INTEGER due;
     due.QuadPart = -std::max(wait.count(), LONGLONG(1));
     SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);

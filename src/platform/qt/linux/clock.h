@@ -2,36 +2,21 @@
 
 #include "platform/clock.h"
 
-#include <chrono>
-#include <map>
-
 class QSocketNotifier;
 
-// The platform's clock on Linux: one kernel timer (timerfd), which Qt's event
-// loop watches, set for the earliest alarm pending. Qt's own timers wake up on
-// whole milliseconds and often one late; a clock wants better. Alarms are
-// called in the order they fall due, and while none is pending the timer is off.
-class LinuxClock : public Clock
+// The platform's clock on Linux: its timer is a kernel timer (timerfd), which
+// Qt's event loop watches. Qt's own timers wake up on whole milliseconds and
+// often one late; a clock wants better.
+class LinuxClock : public SystemClock
 {
 public:
     LinuxClock();
     ~LinuxClock() override;
 
-    Duration now() const override;
-    std::unique_ptr<Alarm> schedule(Duration delay, std::function<void()> fire) override;
-
 private:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    class KernelAlarm;
-    // Alarms in the order they fall due; those due together in the order they were set.
-    using Pending = std::multimap<TimePoint, KernelAlarm *>;
+    bool hasTimer() const override { return timer_ >= 0; }
+    void setTimer(std::optional<TimePoint> earliest) override;
 
-    void cancel(Pending::iterator entry);
-    void fireDue();
-    void arm();
-
-    TimePoint started_;
     int timer_;
     QSocketNotifier *notifier_ = nullptr;
-    Pending pending_;
 };
