@@ -16,7 +16,7 @@
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: packages.sh VERSION ZIP INSTALLER EXE README WININSPECT" >&2; exit 2; }
 version="$1" zip="$2" installer="$3" exe="$4" readme="$5" wininspect="$6"
-caption="Maldrec教材  Pellory"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pellory.PellorySmall'
 folder='C:\Program Files\Pellory Small'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pellory Small.lnk'
@@ -24,15 +24,6 @@ shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pellory Small.lnk
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# expect WHAT SEEN EXPECTED
-expect() {
-    [ "$2" = "$3" ] || fail "$1: $2, not $3"
-    echo "ok: $1: $2"
-}
 # same WHAT FILE EXPECTED: the file holds exactly what EXPECTED holds.
 same() {
     cmp -s "$2" "$3" || fail "$1 differs from $3"
@@ -49,7 +40,6 @@ eventually() {
     done
     echo "ok: $what"
 }
-inspect() { wine "$wininspect" "$@"; }
 unix() { winepath -u "$1"; }
 
 echo "== the zip"

@@ -22,7 +22,7 @@
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: program.sh EXE WININSPECT BELLCOUNT CASE" >&2; exit 2; }
 exe="$1" wininspect="$2" bellcount="$3" case="$4"
-caption="Maldrec教材  Pellory"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 width=632 height=236
 
 scratch="$(mktemp -d)"
@@ -36,15 +36,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# expect WHAT SEEN EXPECTED
-expect() {
-    [ "$2" = "$3" ] || fail "$1: $2, not $3"
-    echo "ok: $1: $2"
-}
 # eventually WHAT EXPECTED SECONDS COMMAND...: the command's output becomes EXPECTED in time.
 eventually() {
     local what="$1" expected="$2" end=$((SECONDS + $3)) seen
@@ -57,7 +48,6 @@ eventually() {
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-inspect() { wine "$wininspect" "$@"; }
 # One field of the window's line: iconic, maximizebox, ...
 window_field() { inspect window "$caption" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 # The outer frame's corner and the client area's size, as Wine has them.
