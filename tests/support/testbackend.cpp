@@ -1,0 +1,338 @@
+#include "testbackend.h"
+
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+Rect intersected(const Rect &a, const Rect &b)
+{
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+Rect moved(const Rect &rect, Point by)
+{
+    return {rect.left + by.x, rect.top + by.y, rect.width, rect.height};
+}
+
+// "Shift+Tab" as the components see it; Space, Escape and the rest are Other.
+KeyPress keyPress(std::string_view name)
+{
+    KeyPress key;
+    for (auto [prefix, held] : {std::pair{"Shift+", &key.shift}, std::pair{"Ctrl+", &key.control},
+                                std::pair{"Alt+", &key.alt}}) {
+        if (name.starts_with(prefix)) {
+            *held = true;
+            name.remove_prefix(std::string_view(prefix).size());
+        }
+    }
+    const std::pair<std::string_view, KeyPress::Key> keys[]
+            = {{"Tab", KeyPress::Tab},     {"Left", KeyPress::Left},   {"Up", KeyPress::Up},
+               {"Right", KeyPress::Right}, {"Down", KeyPress::Down},   {"Enter", KeyPress::Enter},
+               {"Space", KeyPress::Other}, {"Escape", KeyPress::Other}};
+    const auto found = std::find_if(std::begin(keys), std::end(keys),
+                                    [name](const auto &entry) { return entry.first == name; });
+    if (found == std::end(keys))
+        throw std::invalid_argument("no key " + std::string(name));
+    key.key = found->second;
+    return key;
+}
+
+} // namespace
+
+TestPeer::TestPeer(TestBackend &backend, PeerKind kind, TestPeer *parent, PeerEvents &events)
+    : backend_(backend), kind_(kind), parent_(parent), events_(events)
+{
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        backend_.windows_.push_back(this);
+    if (kind_ == PeerKind::Window)
+        frameTopLeft_ = TestBackend::systemPlace;
+}
+
+TestPeer::~TestPeer()
+{
+    std::erase(parent_ ? parent_->children_ : backend_.windows_, this);
+    for (TestPeer *child : children_)
+        child->parent_ = nullptr;
+    if (backend_.focused_ == this)
+        backend_.focused_ = nullptr;
+    if (backend_.active_ == this)
+        backend_.active_ = nullptr;
+}
+
+bool TestPeer::showing() const
+{
+    return visible_ && (!parent_ || parent_->showing());
+}
+
+TestPeer &TestPeer::window()
+{
+    return parent_ ? parent_->window() : *this;
+}
+
+Rect TestPeer::boundsInWindow() const
+{
+    if (!parent_)
+        return {0, 0, bounds_.width, bounds_.height};
+    return moved(bounds_, parent_->boundsInWindow().topLeft());
+}
+
+Rect TestPeer::visibleInWindow() const
+{
+    return parent_ ? intersected(boundsInWindow(), parent_->visibleInWindow()) : boundsInWindow();
+}
+
+void TestPeer::userClick()
+{
+    if (!isButton())
+        return;
+    if (tabStop_)
+        setFocus();
+    click();
+}
+
+// A change of place or visibility has what it uncovers and what it covers painted again.
+void TestPeer::setBounds(const Rect &bounds)
+{
+    invalidate({0, 0, bounds_.width, bounds_.height});
+    bounds_ = bounds;
+    invalidate({0, 0, bounds_.width, bounds_.height});
+}
+
+void TestPeer::setVisible(bool visible)
+{
+    if (visible == visible_)
+        return;
+    if (!visible)
+        invalidate({0, 0, bounds_.width, bounds_.height});
+    visible_ = visible;
+    if (visible)
+        invalidate({0, 0, bounds_.width, bounds_.height});
+    if (!visible && backend_.active_ == this)
+        backend_.active_ = nullptr;
+}
+
+void TestPeer::setText(const std::string &text)
+{
+    text_ = text;
+    if (isButton())
+        invalidate({0, 0, bounds_.width, bounds_.height});
+}
+
+void TestPeer::setFont(const FontSpec &font, Rgb colour)
+{
+    font_ = font;
+    fontColour_ = colour;
+}
+
+void TestPeer::setAccessibleName(const std::string &name)
+{
+    accessibleName_ = name;
+}
+
+// Only what can be seen is painted, as on a screen.
+void TestPeer::invalidate(const Rect &area)
+{
+    if (!showing())
+        return;
+    const Rect seen = intersected(moved(area, boundsInWindow().topLeft()), visibleInWindow());
+    if (!seen.isEmpty())
+        window().invalid_.push_back(seen);
+}
+
+bool TestPeer::hasFocus() const
+{
+    return backend_.focused_ == this;
+}
+
+void TestPeer::setFocus()
+{
+    backend_.focused_ = this;
+}
+
+void TestPeer::setTabStop(bool tabStop)
+{
+    tabStop_ = tabStop;
+}
+
+void TestPeer::post(std::function<void()> call)
+{
+    backend_.posted_.push_back({alive_, std::move(call)});
+}
+
+void TestPeer::click()
+{
+    if (kind_ == PeerKind::CheckBox)
+        checked_ = !checked_;
+    if (isButton())
+        events_.clicked();
+}
+
+void TestPeer::setFrame(const FrameStyle &style)
+{
+    frame_ = style;
+}
+
+void TestPeer::moveFrameTo(Point corner)
+{
+    frameTopLeft_ = corner;
+    ++moves_;
+}
+
+void TestPeer::close()
+{
+    setVisible(false);
+    events_.closed();
+}
+
+// The platform's own controls are a face with the text in its middle, a check
+// box's box at its left.
+void TestPeer::paintTree(Bitmap &screen, const Rect &clip)
+{
+    const Rect area = intersected(visibleInWindow(), clip);
+    if (!visible_ || area.isEmpty())
+        return;
+    const Point origin = boundsInWindow().topLeft();
+    MemoryCanvas canvas(screen, origin, area);
+    if (isButton()) {
+        canvas.fillRect({0, 0, bounds_.width, bounds_.height}, TestBackend::buttonFace);
+        const TextExtent extent = TextRule::measure(font_, text_);
+        const int box = kind_ == PeerKind::CheckBox ? extent.height : 0;
+        if (checked_)
+            canvas.fillRect({2, (bounds_.height - box) / 2, box - 4, box}, TestBackend::checkMark);
+        const int x = box ? box + 2 : (bounds_.width - extent.width) / 2;
+        canvas.textOut(x, (bounds_.height - extent.height) / 2, text_, font_, fontColour_);
+    } else {
+        events_.paint(canvas);
+    }
+    if (backend_.recordPainting_)
+        painted_.push_back(moved(area, {-origin.x, -origin.y}));
+    // Controls painted on their parent lie below those with windows of their own.
+    for (bool paintedOnParent : {true, false}) {
+        for (TestPeer *child : children_) {
+            const bool onParent
+                    = child->kind_ == PeerKind::StaticText || child->kind_ == PeerKind::Graphic;
+            if (onParent == paintedOnParent)
+                child->paintTree(screen, area);
+        }
+    }
+}
+
+TestBackend::TestBackend(std::string executablePath)
+    : executablePath_(std::move(executablePath)) { }
+
+TestBackend::~TestBackend() = default;
+
+TestBackend &TestBackend::current()
+{
+    return dynamic_cast<TestBackend &>(Backend::current());
+}
+
+void TestBackend::activate(TestPeer &window)
+{
+    active_ = &window;
+    window.events_.activated();
+}
+
+// The window sees the key first; what it leaves, the focused control gets.
+void TestBackend::pressKey(std::string_view name)
+{
+    const KeyPress key = keyPress(name);
+    if (!active_ || active_->events_.keyPressed(key))
+        return;
+    if (focused_ && name == "Space")
+        focused_->click();
+}
+
+void TestBackend::closeFromTitleBar(TestPeer &window)
+{
+    window.close();
+}
+
+void TestBackend::processEvents()
+{
+    // Calls posted meanwhile run in this turn too.
+    for (std::size_t i = 0; i < posted_.size(); ++i) {
+        const Posted posted = posted_[i];
+        if (!posted.alive.expired())
+            posted.call();
+    }
+    posted_.clear();
+    for (TestPeer *window : std::vector(windows_)) {
+        if (window->screen_.size() != window->bounds_.size()) {
+            window->screen_ = Bitmap(window->bounds_.width, window->bounds_.height);
+            window->invalid_ = {window->boundsInWindow()};
+        }
+        for (const Rect &area : std::exchange(window->invalid_, {})) {
+            if (window->showing())
+                window->paintTree(window->screen_, area);
+        }
+    }
+}
+
+Bitmap TestBackend::grab(TestPeer &window)
+{
+    Bitmap shot(window.bounds_.width, window.bounds_.height);
+    recordPainting_ = false;
+    window.paintTree(shot, window.boundsInWindow());
+    recordPainting_ = true;
+    return shot;
+}
+
+std::unique_ptr<Peer> TestBackend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+{
+    return std::make_unique<TestPeer>(*this, kind, static_cast<TestPeer *>(parent), events);
+}
+
+TextExtent TestBackend::measureText(const FontSpec &font, std::string_view text)
+{
+    return TextRule::measure(font, text);
+}
+
+Rgb TestBackend::systemColor(SystemColor colour)
+{
+    switch (colour) {
+    case SystemColor::WindowText:
+        return {0, 0, 0};
+    case SystemColor::ButtonFace:
+        return {240, 240, 240};
+    case SystemColor::ButtonHighlight:
+        return {255, 255, 255};
+    case SystemColor::ButtonShadow:
+        break;
+    }
+    return {160, 160, 160};
+}
+
+std::optional<std::string> TestBackend::resource(std::string_view name)
+{
+    const std::optional<std::string_view> found = TestResource(name);
+    return found ? std::optional<std::string>(*found) : std::nullopt;
+}
+
+void TestBackend::showErrorBox(const std::string &caption, const std::string &text, Peer *owner)
+{
+    errorBoxes.push_back({caption, text, owner});
+}
+
+int TestBackend::run()
+{
+    processEvents();
+    return 0;
+}
+
+TestPeer &PeerOf(const TControl *control)
+{
+    return *static_cast<TestPeer *>(control->peer());
+}
+
+std::unique_ptr<Backend> StartBackend(int &argc, char **argv)
+{
+    return std::make_unique<TestBackend>(argc > 0 ? argv[0] : "tests");
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the components' tests start from: the program's application object on
+// the tests' backend and a manual clock, as each test's own; and the window
+// the program makes, read from its real description.
+
+#include "manualclock.h"
+#include "testbackend.h"
+#include "ufPellory.h"
+
+#include "platform/application.h"
+
+#include <chrono>
+#include <string>
+
+struct TForm9Inspector
+{
+    static int mm(const TForm9 &form) { return form.mm; }
+    static int ss(const TForm9 &form) { return form.ss; }
+};
+
+// The test program's command line, which its main() keeps for the application objects.
+struct TestCommandLine
+{
+    static int argc;
+    static char **argv;
+};
+
+// An application started as the program starts it, with its backend and a clock
+// that moves only when the test moves it.
+class TestProgram
+{
+public:
+    TestProgram();
+    ~TestProgram();
+    TestProgram(const TestProgram &) = delete;
+    TestProgram &operator=(const TestProgram &) = delete;
+
+    // Lets time pass in steps of at most 50 ms, the event loop turning after
+    // each, as it would: what was invalidated is painted.
+    void pass(std::chrono::milliseconds time);
+
+    int argc = TestCommandLine::argc;
+    TApplication application;
+    TestBackend &backend;
+    ManualClock clock;
+};
+
+// The program's window, made by the application as the program makes it.
+class ClockWindow : public TestProgram
+{
+public:
+    ClockWindow();
+    ~ClockWindow();
+
+    std::string shown() const { return form->txtTime->caption(); }
+    int mm() const { return TForm9Inspector::mm(*form); }
+    int ss() const { return TForm9Inspector::ss(*form); }
+    bool running() const { return form->tim1second->isEnabled(); }
+    int beeps() const { return int(backend.beeps.size()); }
+    TestPeer &window() const { return PeerOf(form); }
+    // Shows the window and makes it the active one, as the platform does at start.
+    void showAndActivate();
+
+    TForm9 *form = nullptr;
+};
