@@ -1,0 +1,1 @@
+// Moved here from tests/unit/tst_alignment.cpp (in progress).

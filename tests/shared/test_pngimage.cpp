@@ -1,0 +1,1 @@
+// Moved here from tests/unit/tst_pngimage.cpp (in progress).

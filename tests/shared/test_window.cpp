@@ -1,0 +1,1 @@
+// Moved here from tests/unit/tst_window.cpp (in progress).
