@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -14,11 +15,11 @@ namespace {
 
 int appendToBytes(GifFileType *gif, const GifByteType *data, int length)
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
     return length;
 }
 
-GifFileType *openGif(QByteArray *bytes)
+GifFileType *openGif(std::string *bytes)
 {
     int error = E_GIF_SUCCEEDED;
     GifFileType *gif = EGifOpen(bytes, appendToBytes, &error);
@@ -37,7 +38,7 @@ void closeQuietly(GifFileType *gif)
 
 } // namespace
 
-GifAnimation::GifAnimation(QSize screen, const QList<QRgb> &palette, int background)
+GifAnimation::GifAnimation(Size screen, const std::vector<GifColour> &palette, int background)
 {
     constexpr int PaletteSize = 256;
     if (palette.size() != PaletteSize)
@@ -46,13 +47,13 @@ GifAnimation::GifAnimation(QSize screen, const QList<QRgb> &palette, int backgro
 
     std::array<GifColorType, PaletteSize> entries{};
     for (int i = 0; i < PaletteSize; ++i) {
-        entries[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
-                      GifByteType(qBlue(palette[i]))};
+        entries[i] = {GifByteType(palette[i] >> 16), GifByteType(palette[i] >> 8),
+                      GifByteType(palette[i])};
     }
     colours_ = GifMakeMapObject(PaletteSize, entries.data());
     if (!colours_)
         failGif("making the colour table", E_GIF_ERR_NOT_ENOUGH_MEM);
-    check(EGifPutScreenDesc(gif_, screen.width(), screen.height(), 8, background, colours_),
+    check(EGifPutScreenDesc(gif_, screen.width, screen.height, 8, background, colours_),
           "writing the screen descriptor");
 }
 
@@ -78,10 +79,11 @@ void GifAnimation::loopForever()
     check(EGifPutExtensionTrailer(gif_), "ending the loop block");
 }
 
-void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int transparent)
+void GifAnimation::addFrame(const IndexedPicture &frame, Point position, int delay, int transparent)
 {
-    if (frame.format() != QImage::Format_Indexed8)
-        throw GifWriteError("a frame must be an indexed picture");
+    const auto width = std::size_t(std::max(frame.size.width, 0));
+    if (frame.indices.size() != width * std::size_t(std::max(frame.size.height, 0)))
+        throw GifWriteError("a frame's indices must fill its size");
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
@@ -92,18 +94,18 @@ void GifAnimation::addFrame(const QImage &frame, QPoint position, int delay, int
     check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension),
           "writing a frame's timing");
 
-    check(EGifPutImageDesc(gif_, position.x(), position.y(), frame.width(), frame.height(), false,
+    check(EGifPutImageDesc(gif_, position.x, position.y, frame.size.width, frame.size.height, false,
                            colours_),
           "writing a frame header");
-    for (int y = 0; y < frame.height(); ++y) {
+    for (int y = 0; y < frame.size.height; ++y) {
         // giflib masks the row in place, so it gets a copy.
-        QByteArray row(reinterpret_cast<const char *>(frame.constScanLine(y)), frame.width());
-        check(EGifPutLine(gif_, reinterpret_cast<GifPixelType *>(row.data()), frame.width()),
+        std::string row = frame.indices.substr(std::size_t(y) * width, width);
+        check(EGifPutLine(gif_, reinterpret_cast<GifPixelType *>(row.data()), frame.size.width),
               "writing frame pixels");
     }
 }
 
-QByteArray GifAnimation::finish()
+std::string GifAnimation::finish()
 {
     int error = E_GIF_SUCCEEDED;
     const int result = EGifCloseFile(gif_, &error);
@@ -113,11 +115,11 @@ QByteArray GifAnimation::finish()
     return bytes_;
 }
 
-QByteArray compressedPixels(const QByteArray &indices, int codeSize)
+std::string compressedPixels(const std::string &indices, int codeSize)
 {
     // The pixels go through giflib as a picture of one row, whose header is cut off.
-    const int bits = qBound(2, codeSize, 8);
-    QByteArray bytes;
+    const int bits = std::clamp(codeSize, 2, 8);
+    std::string bytes;
     const std::unique_ptr<GifFileType, void (*)(GifFileType *)> gif(openGif(&bytes), closeQuietly);
     const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> colours(
             GifMakeMapObject(1 << bits, nullptr), GifFreeMapObject);
@@ -131,18 +133,18 @@ QByteArray compressedPixels(const QByteArray &indices, int codeSize)
     check(EGifPutScreenDesc(gif.get(), width, 1, bits, 0, colours.get()),
           "writing the screen descriptor");
     check(EGifPutImageDesc(gif.get(), 0, 0, width, 1, false, nullptr), "writing the frame header");
-    const qsizetype start = bytes.size();
+    const std::size_t start = bytes.size();
     // giflib reads a first pixel even of an empty row, and masks the row in place.
-    QByteArray row = indices.isEmpty() ? QByteArray(1, '\0') : indices;
+    std::string row = indices.empty() ? std::string(1, '\0') : indices;
     check(EGifPutLine(gif.get(), reinterpret_cast<GifPixelType *>(row.data()), width),
           "compressing the pixels");
     // Taken before the file is closed, which adds its trailer.
-    return bytes.mid(start);
+    return bytes.substr(start);
 }
 
 namespace {
 
-void put16(QByteArray &out, int value)
+void put16(std::string &out, int value)
 {
     out += char(value & 0xFF);
     out += char((value >> 8) & 0xFF);
@@ -156,7 +158,7 @@ int tableBits(int entries)
     return bits;
 }
 
-void putTable(QByteArray &out, int entries)
+void putTable(std::string &out, int entries)
 {
     for (int i = 0; i < (1 << tableBits(entries)); ++i) {
         const unsigned c = colourOf(i);
@@ -166,18 +168,18 @@ void putTable(QByteArray &out, int entries)
     }
 }
 
-void putFrame(QByteArray &out, const GifFrameSpec &frame, int tableEntries)
+void putFrame(std::string &out, const GifFrameSpec &frame, int tableEntries)
 {
     out += "\x21\xF9\x04";
     out += char((frame.disposal << 2) | (frame.transparent >= 0 ? 1 : 0));
     put16(out, frame.delay);
-    out += char(qMax(0, frame.transparent));
+    out += char(std::max(0, frame.transparent));
     out += '\0';
     out += ',';
-    put16(out, frame.rect.x());
-    put16(out, frame.rect.y());
-    put16(out, frame.rect.width());
-    put16(out, frame.rect.height());
+    put16(out, frame.rect.left);
+    put16(out, frame.rect.top);
+    put16(out, frame.rect.width);
+    put16(out, frame.rect.height);
     int packed = frame.interlaced ? 0x40 : 0;
     if (frame.localColours > 0)
         packed |= 0x80 | (tableBits(frame.localColours) - 1);
@@ -185,16 +187,16 @@ void putFrame(QByteArray &out, const GifFrameSpec &frame, int tableEntries)
     if (frame.localColours > 0)
         putTable(out, frame.localColours);
     const int entries = frame.localColours > 0 ? frame.localColours : tableEntries;
-    const int codeSize = frame.codeSize >= 0 ? frame.codeSize : qMax(2, tableBits(entries));
+    const int codeSize = frame.codeSize >= 0 ? frame.codeSize : std::max(2, tableBits(entries));
     out += char(codeSize);
     out += compressedPixels(frame.indices, codeSize);
 }
 
 } // namespace
 
-QByteArray writeGif(const GifSpec &spec)
+std::string writeGif(const GifSpec &spec)
 {
-    QByteArray out("GIF89a");
+    std::string out("GIF89a");
     put16(out, spec.width);
     put16(out, spec.height);
     out += char(spec.globalColours > 0 ? 0x80 | 0x70 | (tableBits(spec.globalColours) - 1) : 0x70);
@@ -204,9 +206,9 @@ QByteArray writeGif(const GifSpec &spec)
         putTable(out, spec.globalColours);
     if (spec.loopCount >= 0) {
         out += "\x21\xFF\x0BNETSCAPE2.0";
-        QByteArray block("\x01");
+        std::string block("\x01");
         put16(block, spec.loopCount);
-        block.resize(spec.loopBlockLength, '\0');
+        block.resize(std::size_t(spec.loopBlockLength), '\0');
         out += char(block.size()) + block + '\0';
     }
     for (const GifFrameSpec &frame : spec.frames)

@@ -5,15 +5,16 @@
 // GifAnimation writes a well-formed animation through giflib alone. writeGif()
 // lays out everything around the compressed pixels byte by byte instead, so
 // that tests can make well-formed pictures and every kind of broken one.
+//
+// Bytes are held in std::string, and nothing here needs a toolkit, so that the
+// tests of every platform can write their pictures with it.
 
-#include <QByteArray>
-#include <QImage>
-#include <QList>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "platform/geometry.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 struct ColorMapObject;
 struct GifFileType;
@@ -24,27 +25,37 @@ struct GifWriteError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// A picture of palette indices, one byte a pixel, row after row from the top.
+struct IndexedPicture
+{
+    Size size;
+    std::string indices;
+};
+
+// A colour as 0xAARRGGBB; a GIF keeps its red, green and blue alone.
+using GifColour = std::uint32_t;
+
 // A GIF89a animation on one palette of 256 colours, each frame drawn over the
 // ones before and left in place.
 class GifAnimation
 {
 public:
     // background is the index players clear the screen to.
-    GifAnimation(QSize screen, const QList<QRgb> &palette, int background);
+    GifAnimation(Size screen, const std::vector<GifColour> &palette, int background);
     ~GifAnimation();
     GifAnimation(const GifAnimation &) = delete;
     GifAnimation &operator=(const GifAnimation &) = delete;
 
     void loopForever();
-    // frame is an indexed picture placed at position; its pixels of index transparent
-    // leave the screen as it was. Each frame also carries the palette as its own table.
-    void addFrame(const QImage &frame, QPoint position, int delay, int transparent);
-    QByteArray finish();
+    // frame is placed at position; its pixels of index transparent leave the screen
+    // as it was. Each frame also carries the palette as its own table.
+    void addFrame(const IndexedPicture &frame, Point position, int delay, int transparent);
+    std::string finish();
 
 private:
     void check(int result, const char *what);
 
-    QByteArray bytes_;
+    std::string bytes_;
     GifFileType *gif_ = nullptr;
     ColorMapObject *colours_ = nullptr;
 };
@@ -52,12 +63,12 @@ private:
 // The compressed pixels of a frame as giflib writes them, in sub-blocks and ending
 // with the empty one, without the code size before them. giflib compresses with 2 to
 // 8 bits, so a code size outside those is written with the nearest of them.
-QByteArray compressedPixels(const QByteArray &indices, int codeSize);
+std::string compressedPixels(const std::string &indices, int codeSize);
 
 struct GifFrameSpec
 {
-    QRect rect;
-    QByteArray indices; // one byte a pixel, row by row
+    Rect rect;
+    std::string indices; // one byte a pixel, row by row
     int transparent = -1;
     int delay = 25;
     int disposal = 1;
@@ -74,10 +85,10 @@ struct GifSpec
     int background = 0;
     int loopCount = 0; // -1 for no looping extension
     int loopBlockLength = 3;
-    QList<GifFrameSpec> frames;
+    std::vector<GifFrameSpec> frames;
 };
 
-QByteArray writeGif(const GifSpec &spec);
+std::string writeGif(const GifSpec &spec);
 
 // A 4 x 4 picture of three frames: a full one of colour 1, then colour 2 on
 // the top row, then colour 3 on the left column (transparent elsewhere).
@@ -85,9 +96,9 @@ inline GifSpec threeFrames(int loopCount = 0)
 {
     GifSpec spec;
     spec.loopCount = loopCount;
-    spec.frames = {{QRect(0, 0, 4, 4), QByteArray(16, 1)},
-                   {QRect(0, 0, 4, 1), QByteArray(4, 2)},
-                   {QRect(0, 0, 1, 4), QByteArray(4, 3)}};
+    spec.frames = {{{0, 0, 4, 4}, std::string(16, '\1')},
+                   {{0, 0, 4, 1}, std::string(4, '\2')},
+                   {{0, 0, 1, 4}, std::string(4, '\3')}};
     return spec;
 }
 
@@ -99,7 +110,7 @@ inline GifSpec oneFrame(const GifFrameSpec &frame)
 }
 
 // The colour of table entry i in the pictures above.
-inline unsigned colourOf(int i)
+inline GifColour colourOf(int i)
 {
     return 0xFF000000u | unsigned(i * 40) << 16 | unsigned(255 - i * 30) << 8 | unsigned(i * 7);
 }

@@ -88,6 +88,17 @@ static QImage drawBadge(int size)
     return straight;
 }
 
+// The writer's form of the picture: straight RGBA, row after row.
+static RgbaPicture rgbaPicture(const QImage &image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaPicture picture{{rgba.width(), rgba.height()}, {}};
+    for (int y = 0; y < rgba.height(); ++y)
+        picture.bytes.append(reinterpret_cast<const char *>(rgba.constScanLine(y)),
+                             size_t(rgba.width()) * 4);
+    return picture;
+}
+
 static int maskRowBytes(int width)
 {
     return (width + 31) / 32 * 4;
@@ -176,7 +187,7 @@ int main(int argc, char *argv[])
     QList<int> sizes;
     for (int size : iconSizes) {
         const QImage badge = drawBadge(size);
-        const QByteArray png = encodePng(badge);
+        const QByteArray png = QByteArray::fromStdString(encodePng(rgbaPicture(badge)));
         if (png.isEmpty()) {
             std::fprintf(stderr, "libpng failed to encode the %d-pixel icon\n", size);
             return 1;

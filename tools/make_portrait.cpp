@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <string>
 
 static const QColor background = QColor::fromRgb(PortraitDesign::Background);
 static const QColor outline(40, 25, 20);
@@ -88,15 +89,25 @@ static QImage drawPortrait()
     return image;
 }
 
-static bool writeFile(const QByteArray &bytes, const char *path)
+// The writer's form of the picture: straight RGBA, row after row.
+static RgbaPicture rgbaPicture(const QImage &image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaPicture picture{{rgba.width(), rgba.height()}, {}};
+    for (int y = 0; y < rgba.height(); ++y)
+        picture.bytes.append(reinterpret_cast<const char *>(rgba.constScanLine(y)),
+                             size_t(rgba.width()) * 4);
+    return picture;
+}
+
+static bool writeFile(const std::string &bytes, const char *path)
 {
     FILE *file = std::fopen(path, "wb");
     if (!file) {
         std::perror(path);
         return false;
     }
-    const bool written
-            = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written) {
         std::perror(path);
         return false;
@@ -110,11 +121,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
         return 2;
     }
-    const QByteArray png = encodePng(drawPortrait(),
-                                     {.srgbPerceptual = true,
-                                      .gamma = PortraitDesign::Gamma,
-                                      .pixelsPerMetre = PortraitDesign::PixelsPerMetre});
-    if (png.isEmpty()) {
+    const std::string png = encodePng(rgbaPicture(drawPortrait()),
+                                      {.srgbPerceptual = true,
+                                       .gamma = PortraitDesign::Gamma,
+                                       .pixelsPerMetre = PortraitDesign::PixelsPerMetre});
+    if (png.empty()) {
         std::fprintf(stderr, "%s: libpng failed to write the image\n", argv[1]);
         return 1;
     }

@@ -24,6 +24,8 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -641,27 +643,42 @@ QImage changesBetween(const QImage &previous, const QImage &scene, const QRect &
     return frame;
 }
 
+// The writer's form of an indexed picture: its indices without the rows' padding.
+IndexedPicture indexedPicture(const QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8)
+        fail(QStringLiteral("a frame must be an indexed picture"));
+    IndexedPicture picture{{image.width(), image.height()}, {}};
+    for (int y = 0; y < image.height(); ++y)
+        picture.indices.append(reinterpret_cast<const char *>(image.constScanLine(y)),
+                               size_t(image.width()));
+    return picture;
+}
+
 void writeAnimation(const QString &path)
 {
     const QList<QRgb> palette = buildPalette();
     Quantizer quantizer(palette);
 
     // Players that clear the screen to its background colour should clear it to transparency.
-    GifAnimation gif(QSize(ScreenWidth, ScreenHeight), palette, TransparentIndex);
+    GifAnimation gif({ScreenWidth, ScreenHeight},
+                     std::vector<GifColour>(palette.cbegin(), palette.cend()), TransparentIndex);
     gif.loopForever();
     QImage previous;
     for (size_t i = 0; i < Frames.size(); ++i) {
         const QImage scene = renderScene(Frames[i], palette, quantizer);
         const QRect &rect = Frames[i].changes;
         const QImage frame = i == 0 ? scene : changesBetween(previous, scene, rect, int(i) + 1);
-        gif.addFrame(frame, rect.topLeft(), FrameDelay, TransparentIndex);
+        gif.addFrame(indexedPicture(frame), {rect.left(), rect.top()}, FrameDelay,
+                     TransparentIndex);
         previous = scene;
     }
 
     // Through QSaveFile, so that a failed run never leaves a half-written GIF behind.
     QSaveFile file(path);
-    const QByteArray bytes = gif.finish();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const std::string bytes = gif.finish();
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
         fail(QStringLiteral("cannot save %1: %2").arg(path, file.errorString()));
 }
 

@@ -1,24 +1,32 @@
 #include "pngwriter.h"
 
-#include <QtEndian>
-
 #include <png.h>
 #include <zlib.h>
+
+#include <stdexcept>
 
 namespace {
 
 void appendToBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<QByteArray *>(png_get_io_ptr(png))
-            ->append(reinterpret_cast<const char *>(data), qsizetype(length));
+    static_cast<std::string *>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<const char *>(data), length);
+}
+
+bool fillsItsSize(const RgbaPicture &picture)
+{
+    const Size &size = picture.size;
+    return size.width > 0 && size.height > 0
+            && picture.bytes.size() == std::size_t(size.width) * std::size_t(size.height) * 4;
 }
 
 } // namespace
 
-QByteArray encodePng(const QImage &image, const PngTags &tags)
+std::string encodePng(const RgbaPicture &picture, const PngTags &tags)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    QByteArray encoded;
+    if (!fillsItsSize(picture))
+        return {};
+    std::string encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -27,7 +35,7 @@ QByteArray encodePng(const QImage &image, const PngTags &tags)
     }
     png_set_write_fn(png, &encoded, appendToBytes, nullptr);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8,
+    png_set_IHDR(png, info, png_uint_32(picture.size.width), png_uint_32(picture.size.height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (tags.srgbPerceptual)
@@ -37,45 +45,47 @@ QByteArray encodePng(const QImage &image, const PngTags &tags)
     if (tags.pixelsPerMetre > 0)
         png_set_pHYs(png, info, tags.pixelsPerMetre, tags.pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    for (int y = 0; y < rgba.height(); ++y)
-        png_write_row(png, rgba.constScanLine(y));
+    const std::size_t rowBytes = std::size_t(picture.size.width) * 4;
+    for (int y = 0; y < picture.size.height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(picture.bytes.data() + y * rowBytes));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return encoded;
 }
 
-QByteArray bigEndian(quint32 value)
+std::string bigEndian(std::uint32_t value)
 {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
 }
 
-QByteArray chunk(const QByteArray &type, const QByteArray &data)
+std::string chunk(const std::string &type, const std::string &data)
 {
-    const QByteArray body = type + data;
-    const auto crc = quint32(
-            crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
-    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
+    const std::string body = type + data;
+    const auto crc = std::uint32_t(
+            crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size())));
+    return bigEndian(std::uint32_t(data.size())) + body + bigEndian(crc);
 }
 
-QByteArray header(quint32 width, quint32 height, int depth, int colourType, int interlace)
+std::string header(std::uint32_t width, std::uint32_t height, int depth, int colourType,
+                   int interlace)
 {
     const char rest[] = {char(depth), char(colourType), 0, 0, char(interlace)};
-    return bigEndian(width) + bigEndian(height) + QByteArray(rest, sizeof rest);
+    return bigEndian(width) + bigEndian(height) + std::string(rest, sizeof rest);
 }
 
-QByteArray compressed(const QByteArray &data)
+std::string compressed(const std::string &data)
 {
     uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(out.data()), &size,
-             reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()));
-    out.resize(qsizetype(size));
+    std::string out(size, '\0');
+    const int result = compress(reinterpret_cast<Bytef *>(out.data()), &size,
+                                reinterpret_cast<const Bytef *>(data.data()), uLong(data.size()));
+    if (result != Z_OK)
+        throw std::runtime_error("zlib cannot compress: error " + std::to_string(result));
+    out.resize(size);
     return out;
 }
 
-QByteArray png(const QByteArray &ihdr, const QByteArray &rows, const QByteArray &extra)
+std::string png(const std::string &ihdr, const std::string &rows, const std::string &extra)
 {
     return pngSignature + chunk("IHDR", ihdr) + extra + chunk("IDAT", compressed(rows))
             + chunk("IEND", {});

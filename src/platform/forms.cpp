@@ -168,6 +168,8 @@ void TForm::scaleToScreen()
         scaleBy(measured, textHeight_);
 }
 
+// Each control's own font grows with its bounds, so that the window looks the
+// same, only larger; its text then sizes a label that sizes itself.
 void TForm::scaleBy(int numerator, int denominator)
 {
     AlignmentPause pause;
@@ -177,6 +179,7 @@ void TForm::scaleBy(int numerator, int denominator)
                            muldiv(bounds.top, numerator, denominator),
                            muldiv(bounds.width, numerator, denominator),
                            muldiv(bounds.height, numerator, denominator));
+        control->font()->setHeight(muldiv(control->font()->height(), numerator, denominator));
     });
     setBounds(0, 0, muldiv(width(), numerator, denominator),
               muldiv(height(), numerator, denominator));

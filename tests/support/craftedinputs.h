@@ -2,35 +2,45 @@
 
 // Crafted inputs, each written once: the decoders' and the reader's tests check
 // what becomes of them, and make_seeds writes them into the fuzz corpora
-// (tests/hardening/fuzz/corpus), where the fuzzers start from them.
+// (tests/hardening/fuzz/corpus), where the fuzzers start from them. Nothing
+// here needs a toolkit, so that the tests of every platform check the same.
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include <ostream>
+#include <string>
+#include <vector>
 
 struct BadInput
 {
-    QString name; // the test's row
-    QByteArray bytes;
-    QString message; // a part of the error's text; empty where the library words it
-    QString seed; // its file in the fuzz corpus; empty where it is no useful seed
+    std::string name; // the test's case
+    std::string bytes;
+    std::string message; // a part of the error's text, UTF-8; empty where the library words it
+    std::string seed; // its file in the fuzz corpus; empty where it is no useful seed
 };
+
+// Its name as a test case's: the words run together, each capitalised ("cut short": CutShort).
+std::string caseName(const BadInput &input);
+
+// Shown by its name where a test reports it, and not by its bytes.
+inline void PrintTo(const BadInput &input, std::ostream *out)
+{
+    *out << input.name;
+}
 
 namespace Crafted {
 
 // Rejected with an error naming the GIF picture.
-QList<BadInput> badGifs();
+std::vector<BadInput> badGifs();
 // Rejected with an error naming the PNG picture.
-QList<BadInput> badPngs();
+std::vector<BadInput> badPngs();
 // Descriptions of a TTestForm, rejected with an error naming the line.
-QList<BadInput> badDescriptions();
+std::vector<BadInput> badDescriptions();
 
 // A 1 x 9 interlaced GIF whose row y has colour y.
-QByteArray interlacedGif();
+std::string interlacedGif();
 // Two pixels: opaque red, half-transparent blue.
-QByteArray twoPixelPng();
+std::string twoPixelPng();
 // A TTestForm with a caption, border icons, a panel holding a button with a
-// handler, a picture, and a stopped timer.
-QString goodDescription();
+// handler, a picture, and a stopped timer; in UTF-8, as descriptions are.
+std::string goodDescription();
 
 } // namespace Crafted

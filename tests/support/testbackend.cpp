@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -102,6 +103,7 @@ void TestPeer::setBounds(const Rect &bounds)
 {
     invalidate({0, 0, bounds_.width, bounds_.height});
     bounds_ = bounds;
+    ++boundsChanges_;
     invalidate({0, 0, bounds_.width, bounds_.height});
 }
 
@@ -169,9 +171,18 @@ void TestPeer::post(std::function<void()> call)
 void TestPeer::click()
 {
     if (kind_ == PeerKind::CheckBox)
-        checked_ = !checked_;
+        setChecked(!checked_);
     if (isButton())
         events_.clicked();
+}
+
+// The platform draws its own controls again as their state changes.
+void TestPeer::setChecked(bool checked)
+{
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    invalidate({0, 0, bounds_.width, bounds_.height});
 }
 
 void TestPeer::setFrame(const FrameStyle &style)
@@ -330,6 +341,33 @@ int TestBackend::run()
 TestPeer &PeerOf(const TControl *control)
 {
     return *static_cast<TestPeer *>(control->peer());
+}
+
+std::ostream &operator<<(std::ostream &out, const Point &point)
+{
+    return out << "Point{" << point.x << ", " << point.y << "}";
+}
+
+std::ostream &operator<<(std::ostream &out, const Size &size)
+{
+    return out << "Size{" << size.width << ", " << size.height << "}";
+}
+
+std::ostream &operator<<(std::ostream &out, const Rect &rect)
+{
+    return out << "Rect{" << rect.left << ", " << rect.top << ", " << rect.width << ", "
+               << rect.height << "}";
+}
+
+std::ostream &operator<<(std::ostream &out, const Rgb &colour)
+{
+    return out << "Rgb{" << int(colour.red) << ", " << int(colour.green) << ", " << int(colour.blue)
+               << "}";
+}
+
+std::ostream &operator<<(std::ostream &out, const FontSpec &font)
+{
+    return out << "FontSpec{\"" << font.name << "\", " << font.height << "}";
 }
 
 std::unique_ptr<Backend> StartBackend(int &argc, char **argv)

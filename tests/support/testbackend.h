@@ -14,6 +14,7 @@
 #include "memorycanvas.h"
 #include "platform/backend.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ public:
     const std::string &accessibleName() const { return accessibleName_; }
     bool tabStop() const { return tabStop_; }
     const FrameStyle &frame() const { return frame_; }
-    // How often a window was moved.
+    // How often a window was moved by the program.
     int moves() const { return moves_; }
+    // How often it was given other bounds: a move or a new size each.
+    int boundsChanges() const { return boundsChanges_; }
     // Its bounds in its window's client area.
     Rect boundsInWindow() const;
     // The part of it that can be seen: its bounds, cut by those of the peers it lies in.
@@ -70,7 +73,7 @@ public:
     void post(std::function<void()> call) override;
     void click() override;
     bool isChecked() const override { return checked_; }
-    void setChecked(bool checked) override { checked_ = checked; }
+    void setChecked(bool checked) override;
     void setFrame(const FrameStyle &style) override;
     Point frameTopLeft() const override { return frameTopLeft_; }
     void moveFrameTo(Point corner) override;
@@ -101,6 +104,7 @@ private:
     FrameStyle frame_;
     Point frameTopLeft_;
     int moves_ = 0;
+    int boundsChanges_ = 0;
     // A window's: what waits to be painted, in its coordinates; and what is on its screen.
     std::vector<Rect> invalid_;
     Bitmap screen_;
@@ -136,11 +140,14 @@ public:
     std::vector<std::string> beeps; // each one's meaning
     std::vector<std::string> announcements;
 
-    // The user. A window becomes the active one; a key goes down in the active
-    // window ("Tab", "Shift+Tab", "Enter", "Space", "Escape", "Left", "Down", ...);
-    // a window is closed from its title bar.
+    // The user. A window becomes the active one, or another program's window
+    // does; a key goes down in the active window ("Tab", "Shift+Tab", "Enter",
+    // "Space", "Escape", "Left", "Down", ...); a window is dragged by its title
+    // bar, its frame's corner to corner, or closed from it.
     void activate(TestPeer &window);
+    void activateAnotherProgram() { active_ = nullptr; }
     void pressKey(std::string_view key);
+    void dragByTitleBar(TestPeer &window, Point corner) { window.frameTopLeft_ = corner; }
     void closeFromTitleBar(TestPeer &window);
     TestPeer *activeWindow() const { return active_; }
     TestPeer *focused() const { return focused_; }
@@ -185,6 +192,13 @@ private:
 
 // The test platform's peer of a control.
 TestPeer &PeerOf(const TControl *control);
+
+// How a failing test prints the layer's values.
+std::ostream &operator<<(std::ostream &out, const Point &point);
+std::ostream &operator<<(std::ostream &out, const Size &size);
+std::ostream &operator<<(std::ostream &out, const Rect &rect);
+std::ostream &operator<<(std::ostream &out, const Rgb &colour);
+std::ostream &operator<<(std::ostream &out, const FontSpec &font);
 
 // The files a test program carries, as the program carries its own (testresources.cmake).
 std::optional<std::string_view> TestResource(std::string_view name);

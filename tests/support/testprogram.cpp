@@ -1,6 +1,7 @@
 #include "testprogram.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 int TestCommandLine::argc = 0;
 char **TestCommandLine::argv = nullptr;
@@ -26,8 +27,9 @@ void TestProgram::pass(std::chrono::milliseconds time)
     }
 }
 
-ClockWindow::ClockWindow()
+ClockWindow::ClockWindow(int screenPixelsPerInch)
 {
+    backend.screenPixelsPerInch = screenPixelsPerInch;
     application.CreateForm(Form9);
     form = Form9;
     backend.processEvents();
@@ -36,6 +38,14 @@ ClockWindow::ClockWindow()
 ClockWindow::~ClockWindow()
 {
     Form9 = nullptr;
+}
+
+TControl *ClockWindow::control(std::string_view name) const
+{
+    auto *found = dynamic_cast<TControl *>(form->findComponent(name));
+    if (!found)
+        throw std::invalid_argument("the window has no control " + std::string(name));
+    return found;
 }
 
 void ClockWindow::showAndActivate()

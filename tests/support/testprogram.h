@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 struct TForm9Inspector
 {
@@ -46,11 +47,12 @@ public:
     ManualClock clock;
 };
 
-// The program's window, made by the application as the program makes it.
+// The program's window, made by the application as the program makes it, on a
+// screen of so many pixels per inch.
 class ClockWindow : public TestProgram
 {
 public:
-    ClockWindow();
+    explicit ClockWindow(int screenPixelsPerInch = 96);
     ~ClockWindow();
 
     std::string shown() const { return form->txtTime->caption(); }
@@ -59,6 +61,8 @@ public:
     bool running() const { return form->tim1second->isEnabled(); }
     int beeps() const { return int(backend.beeps.size()); }
     TestPeer &window() const { return PeerOf(form); }
+    // The window's control of that name; there must be one.
+    TControl *control(std::string_view name) const;
     // Shows the window and makes it the active one, as the platform does at start.
     void showAndActivate();
 

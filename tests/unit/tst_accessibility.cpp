@@ -1,5 +1,8 @@
 // What a screen reader learns about the window through Qt's accessibility
-// interfaces: every control's role and name, reached from the window itself.
+// interfaces: every control's role and name, reached from the window itself,
+// their states, extents and focus, and the node that says the countdown is
+// over. What the window gives its platform for screen readers is tested on the
+// tests' backend, tests/shared/test_accessibility.cpp.
 
 #include "pellorytest.h"
 
@@ -141,7 +144,7 @@ void AccessibilityTest::everyControlIsReachedFromTheWindow()
     QCOMPARE(found, expected);
 }
 
-// The label's name and text are the time it shows, and follow the countdown.
+// The label's name, value and text are the time it shows, and follow the countdown.
 void AccessibilityTest::clockNamesTheTimeShown()
 {
     QAccessibleInterface *clock = accessible(widget(window_->form->txtTime));
@@ -150,7 +153,6 @@ void AccessibilityTest::clockNamesTheTimeShown()
     QCOMPARE(shown->text(0, shown->characterCount()), "1:00");
     window_->form->btnStart->Click();
     window_->clock.advance(1000ms);
-    QCOMPARE(window_->shown(), "0:59");
     QCOMPARE(clock->text(QAccessible::Name), "0:59");
     QCOMPARE(clock->text(QAccessible::Value), "0:59");
     QCOMPARE(shown->text(0, shown->characterCount()), "0:59");

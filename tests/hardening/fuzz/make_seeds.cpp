@@ -9,74 +9,91 @@
 #include "gifwriter.h"
 #include "pngwriter.h"
 
-#include <QDir>
-#include <QFile>
-
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-QDir corpus;
-QDir tables;
+fs::path corpus;
+fs::path tables;
 
-void writeFile(const QString &path, const QByteArray &data)
+[[noreturn]] void fail(const std::string &message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-        fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        exit(1);
-    }
+    std::fprintf(stderr, "make_seeds: %s\n", message.c_str());
+    std::exit(1);
 }
 
-void write(const QString &harness, const QString &name, const QByteArray &data)
+void makeFolder(const fs::path &folder)
 {
-    corpus.mkpath(harness);
-    writeFile(corpus.filePath(harness + '/' + name), data);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        fail("cannot make " + folder.string() + ": " + error.message());
+}
+
+void writeFile(const fs::path &path, const std::string &data)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(data.data(), std::streamsize(data.size()));
+    file.close();
+    if (!file)
+        fail("cannot write " + path.string());
+}
+
+void write(const std::string &harness, const std::string &name, const std::string &data)
+{
+    makeFolder(corpus / harness);
+    writeFile(corpus / harness / name, data);
 }
 
 // The crafted bad inputs of the tests that make useful seeds, and their table.
-void writeBad(const QString &harness, const QList<BadInput> &inputs)
+void writeBad(const std::string &harness, const std::vector<BadInput> &inputs)
 {
-    QByteArray table;
+    std::string table;
     for (const BadInput &bad : inputs) {
-        if (bad.seed.isEmpty())
+        if (bad.seed.empty())
             continue;
-        if (bad.message.contains('\t') || bad.message.contains('\n')) {
-            fprintf(stderr, "the message of %s does not fit in a table\n", qPrintable(bad.name));
-            exit(1);
-        }
+        if (bad.message.find_first_of("\t\n") != std::string::npos)
+            fail("the message of " + bad.name + " does not fit in a table");
         write(harness, bad.seed, bad.bytes);
-        table += bad.seed.toUtf8() + '\t' + bad.message.toUtf8() + '\n';
+        table += bad.seed + '\t' + bad.message + '\n';
     }
-    tables.mkpath(".");
-    writeFile(tables.filePath(harness + ".txt"), table);
+    makeFolder(tables);
+    writeFile(tables / (harness + ".txt"), table);
 }
 
-QByteArray readFile(const QString &path)
+std::string readFile(const fs::path &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        exit(1);
-    }
-    return file.readAll();
+    std::ifstream file(path, std::ios::binary);
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    std::string data(error ? 0 : size, '\0');
+    if (error || !file.read(data.data(), std::streamsize(data.size())))
+        fail("cannot read " + path.string());
+    return data;
 }
 
 // LZW data for a run of colour 0, as giflib's encoder writes it: each code
 // stands for one more pixel than the one before, and a full table starts over.
-QByteArray lzwOfColourZero(qint64 pixels, int codeSize)
+std::string lzwOfColourZero(std::int64_t pixels, int codeSize)
 {
     const int clear = 1 << codeSize;
     const int end = clear + 1;
     int nextCode = end + 1;
     int width = codeSize + 1;
-    QByteArray bytes;
-    quint32 buffer = 0;
+    std::string bytes;
+    std::uint32_t buffer = 0;
     int bits = 0;
     auto put = [&](int code) {
-        buffer |= quint32(code) << bits;
+        buffer |= std::uint32_t(code) << bits;
         for (bits += width; bits >= 8; bits -= 8, buffer >>= 8)
             bytes += char(buffer & 0xFF);
         if (nextCode >= 1 << width && code <= 4095)
@@ -85,7 +102,7 @@ QByteArray lzwOfColourZero(qint64 pixels, int codeSize)
     std::vector<int> longer(4096, -1); // the code of a code's run made one pixel longer
     put(clear);
     int run = 0;
-    for (qint64 i = 1; i < pixels; ++i) {
+    for (std::int64_t i = 1; i < pixels; ++i) {
         if (longer[size_t(run)] >= 0) {
             run = longer[size_t(run)];
             continue;
@@ -105,9 +122,9 @@ QByteArray lzwOfColourZero(qint64 pixels, int codeSize)
     put(end);
     if (bits > 0)
         bytes += char(buffer & 0xFF);
-    QByteArray blocks;
-    for (qsizetype at = 0; at < bytes.size(); at += 255) {
-        const QByteArray block = bytes.mid(at, 255);
+    std::string blocks;
+    for (std::size_t at = 0; at < bytes.size(); at += 255) {
+        const std::string block = bytes.substr(at, 255);
         blocks += char(block.size()) + block;
     }
     return blocks + '\0';
@@ -115,12 +132,12 @@ QByteArray lzwOfColourZero(qint64 pixels, int codeSize)
 
 // Full-size frames of one colour pack 64 MB of pixels each into 12 KB: twenty of them
 // asked for 1.3 GB, within the limits on sides, frame count and file size.
-QByteArray fullSizeFrames(int count)
+std::string fullSizeFrames(int count)
 {
-    QByteArray gif("GIF89a\x00\x10\x00\x10\xF0\x00\x00", 13);
-    gif += QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
-    const QByteArray frame
-            = QByteArray(",\0\0\0\0\x00\x10\x00\x10\0\x02", 11) + lzwOfColourZero(4096 * 4096, 2);
+    std::string gif("GIF89a\x00\x10\x00\x10\xF0\x00\x00", 13);
+    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    const std::string frame
+            = std::string(",\0\0\0\0\x00\x10\x00\x10\0\x02", 11) + lzwOfColourZero(4096 * 4096, 2);
     for (int i = 0; i < count; ++i)
         gif += frame;
     return gif + ';';
@@ -128,7 +145,7 @@ QByteArray fullSizeFrames(int count)
 
 void gifSeeds()
 {
-    const QByteArray good = writeGif(threeFrames());
+    const std::string good = writeGif(threeFrames());
     write("gif", "three-frames.gif", good);
     write("gif", "plays-twice.gif", writeGif(threeFrames(2)));
     write("gif", "plays-once.gif", writeGif(threeFrames(-1)));
@@ -136,11 +153,11 @@ void gifSeeds()
         GifSpec spec = threeFrames();
         spec.frames[1].disposal = disposal;
         spec.frames[1].transparent = 0;
-        spec.frames[2] = {QRect(3, 3, 1, 1), QByteArray(1, 0), 0};
-        write("gif", QString("disposal-%1.gif").arg(disposal), writeGif(spec));
+        spec.frames[2] = {{3, 3, 1, 1}, std::string(1, '\0'), 0};
+        write("gif", "disposal-" + std::to_string(disposal) + ".gif", writeGif(spec));
     }
     write("gif", "interlaced.gif", Crafted::interlacedGif());
-    GifFrameSpec local{QRect(1, 1, 2, 2), QByteArray(4, 5)};
+    GifFrameSpec local{{1, 1, 2, 2}, std::string(4, '\5')};
     local.localColours = 8;
     write("gif", "local-colours.gif", writeGif(oneFrame(local)));
 
@@ -149,11 +166,11 @@ void gifSeeds()
 }
 
 // Rows of a 3 x 3 picture of every colour type and depth, each row with its own filter.
-QByteArray rowsOf(int depth, int colourType, int interlace)
+std::string rowsOf(int depth, int colourType, int interlace)
 {
     const int samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     const int rowBytes = (3 * samples * depth + 7) / 8;
-    QByteArray rows;
+    std::string rows;
     // Interlaced, the seven passes of a 3 x 3 picture hold 6 rows in all.
     for (int y = 0; y < (interlace ? 6 : 3); ++y) {
         rows += char(y % 5);
@@ -166,21 +183,19 @@ QByteArray rowsOf(int depth, int colourType, int interlace)
 void pngSeeds()
 {
     write("png", "rgba.png", Crafted::twoPixelPng());
-    const QList<QPair<int, QList<int>>> depths
+    const std::vector<std::pair<int, std::vector<int>>> depths
             = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
-    const QByteArray palette
-            = chunk("PLTE", QByteArray(3 * 16, '\x40')) + chunk("tRNS", QByteArray("\x00\x80", 2));
+    const std::string palette = chunk("PLTE", std::string(3 * 16, '\x40'))
+            + chunk("tRNS", std::string("\x00\x80", 2));
     for (const auto &[colourType, list] : depths) {
         for (int depth : list) {
             for (int interlace : {0, 1}) {
                 write("png",
-                      QString("type-%1-depth-%2%3.png")
-                              .arg(colourType)
-                              .arg(depth)
-                              .arg(interlace ? "-interlaced" : ""),
+                      "type-" + std::to_string(colourType) + "-depth-" + std::to_string(depth)
+                              + (interlace ? "-interlaced" : "") + ".png",
                       png(header(3, 3, depth, colourType, interlace),
                           rowsOf(depth, colourType, interlace),
-                          colourType == 3 ? palette : QByteArray()));
+                          colourType == 3 ? palette : std::string()));
             }
         }
     }
@@ -189,12 +204,12 @@ void pngSeeds()
 
 // The reader's test faults, and the real descriptions, which the harness reads
 // into the windows they name.
-void formSeeds(const QString &source)
+void formSeeds(const fs::path &source)
 {
-    write("form", "good.form", Crafted::goodDescription().toUtf8());
+    write("form", "good.form", Crafted::goodDescription());
     writeBad("form", Crafted::badDescriptions());
-    for (const char *file : {"src/ufPellory.form", "tests/unit/forms/TScaledForm.form"})
-        write("form", QString(file).section('/', -1), readFile(source + '/' + file));
+    for (const char *file : {"src/ufPellory.form", "tests/shared/forms/TScaledForm.form"})
+        write("form", fs::path(file).filename().string(), readFile(source / file));
 }
 
 } // namespace
@@ -202,17 +217,17 @@ void formSeeds(const QString &source)
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        fprintf(stderr, "usage: make_seeds SOURCE_DIR CORPUS_DIR\n");
+        std::fprintf(stderr, "usage: make_seeds SOURCE_DIR CORPUS_DIR\n");
         return 2;
     }
-    const QString source = QString::fromLocal8Bit(argv[1]);
-    corpus = QDir(QString::fromLocal8Bit(argv[2]));
+    const fs::path source = argv[1];
+    corpus = argv[2];
     // Outside the corpus, where the fuzzers would take the tables for inputs.
-    tables = QDir(QDir::cleanPath(corpus.absoluteFilePath("../crafted")));
+    tables = (fs::absolute(corpus) / ".." / "crafted").lexically_normal();
     gifSeeds();
     pngSeeds();
     formSeeds(source);
-    write("gif", "running_man.gif", readFile(source + "/res/running_man.gif"));
-    write("png", "portrait.png", readFile(source + "/res/portrait.png"));
+    write("gif", "running_man.gif", readFile(source / "res/running_man.gif"));
+    write("png", "portrait.png", readFile(source / "res/portrait.png"));
     return 0;
 }
