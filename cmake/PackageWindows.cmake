@@ -9,14 +9,20 @@
 # Debian packages (nsis) and which runs on Windows too.
 
 block(PROPAGATE PELLORY_ZIP PELLORY_INSTALLER)
+# The installer is as wide as the program, and puts it where Windows keeps programs of that
+# width: a 64-bit one in the 64-bit Program Files and the registry's 64-bit view; a 32-bit
+# one in the 32-bit Program Files ("Program Files (x86)" on 64-bit Windows) and the 32-bit
+# view, where Apps & features looks for the uninstall entries of 32-bit programs.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(suffix win64)
     # makensis makes a 32-bit installer unless told otherwise; a 64-bit program gets a
     # 64-bit one, which also runs where Windows (or Wine) has no 32-bit side.
     set(PELLORY_NSIS_TARGET amd64-unicode)
+    set(PELLORY_NSIS_BITS 64)
 else()
     set(suffix win32)
     set(PELLORY_NSIS_TARGET x86-unicode)
+    set(PELLORY_NSIS_BITS 32)
 endif()
 set(package ${PROJECT_NAME}-${PROJECT_VERSION}-${suffix})
 set(PELLORY_ZIP ${PROJECT_BINARY_DIR}/${package}.zip)
