@@ -14,6 +14,8 @@
 #              the system menu
 #   minimised  started minimised, it goes to the corner when first restored; ended by the
 #              session ending, as when the user logs off
+#   stray      messages it never sends, posted by another program to each of its windows
+#              while it counts down, change nothing: it counts on; ended by the Close button
 #   resources  the icon, version and manifest the executable carries (nothing is run)
 #
 # Runs under tests/windows/with-wine, and all cases but resources under scripts/with-display
@@ -263,6 +265,20 @@ case_minimised() {
     ended "the session's end, started minimised"
 }
 
+case_stray() {
+    start_program "$exe"
+    starts_counting "a click on Start" inspect click "$caption" Start
+    local posted
+    posted=$(inspect stray "$caption") || fail "wininspect stray: $posted"
+    echo "info: $(grep -c '^window ' <<<"$posted") windows, $(sed -n 's/^posted=//p' <<<"$posted") messages posted"
+    grep -q 'class="PelloryClock"' <<<"$posted" || fail "the clock's window was not among them"
+    sleep 2
+    kill -0 "$program" 2>/dev/null || fail "the program ended after the stray messages"
+    eventually "the time, counting on" 0:55 10 shown_time
+    inspect click "$caption" Close
+    ended "the Close button, after the stray messages"
+}
+
 case_resources() {
     local found
     found=$(inspect resources "$exe") || fail "wininspect resources: $found"
@@ -295,6 +311,6 @@ EOF
 }
 
 case "$case" in
-    controls | keys | countdown | minimised | resources) "case_$case" ;;
+    controls | keys | countdown | minimised | stray | resources) "case_$case" ;;
     *) fail "no case $case" ;;
 esac

@@ -12,7 +12,7 @@ target_sources(platform PRIVATE
 # standard library's.
 target_compile_definitions(platform PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 # AlphaBlend is msimg32's; the finer system tick, where a timer needs it, winmm's.
-target_link_libraries(platform PRIVATE comctl32 uxtheme msimg32 gdi32 user32 winmm)
+target_link_libraries(platform PRIVATE comctl32 uxtheme msimg32 gdi32 user32 winmm imm32)
 
 # The window's form description and its pictures, as RCDATA resources named by
 # their paths.

@@ -4,15 +4,12 @@
 
 #include <windows.h>
 
-#include <thread>
-
-// The platform's clock on Windows: its timer is a waitable timer. A thread of
-// the clock's own waits on it and does nothing but post a message to the
-// clock's window, and the alarms' calls run when that message is handled, on
-// the user-interface thread. Every message loop hands on posted messages, not
-// only the program's own: the clock keeps time while a message box is up, a
-// window is dragged or a system menu is open, as the system's own timers do.
-// With no alarm pending, the timer is off and the thread sleeps.
+// The platform's clock on Windows: its timer is a window timer (SetTimer) of a
+// message-only window of the clock's own, so the alarms' calls run on the
+// user-interface thread as its WM_TIMER messages are handled. Every message
+// loop hands those on, not only the program's own: the clock keeps time while
+// a message box is up, a window is dragged or a system menu is open. With no
+// alarm pending, the timer is off.
 class WindowsClock : public SystemClock
 {
 public:
@@ -22,16 +19,12 @@ public:
     WindowsClock &operator=(const WindowsClock &) = delete;
 
 private:
-    static void waitForTimer(HANDLE timer, HANDLE stop, HWND window);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
-    bool hasTimer() const override { return waiter_.joinable(); }
+    bool hasTimer() const override { return window_ != nullptr; }
     void setTimer(std::optional<TimePoint> earliest) override;
 
-    HANDLE timer_ = nullptr;
-    bool highResolution_ = false;
-    bool finerTick_ = false;
-    HANDLE stop_ = nullptr;
     HWND window_ = nullptr;
-    std::thread waiter_;
+    bool timerSet_ = false;
+    bool finerTick_ = false;
 };

@@ -8,15 +8,16 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#include <memory>
 #include <utility>
 
 namespace {
 
 constexpr wchar_t FormClass[] = L"PelloryForm";
 constexpr wchar_t PanelClass[] = L"PelloryPanel";
-// A call Peer::post put in a window's queue; lParam owns it.
-constexpr UINT PostedCall = WM_APP;
+// Has a peer make the next of the calls waiting in its queue (Peer::post). It
+// carries nothing: a message posted from outside can only have waiting calls
+// made a moment early, and where none waits it is left alone.
+constexpr UINT RunPostedCall = WM_APP;
 
 ATOM formClass = 0;
 
@@ -213,12 +214,11 @@ LRESULT CALLBACK Win32Peer::controlProc(HWND window, UINT message, WPARAM wParam
 LRESULT Win32Peer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case PostedCall: {
-        const std::unique_ptr<std::function<void()>> call(
-                reinterpret_cast<std::function<void()> *>(lParam));
-        (*call)();
+    case RunPostedCall:
+        if (posted_.empty())
+            break;
+        runPostedCall();
         return 0;
-    }
     case WM_NCDESTROY:
         return detach(wParam, lParam);
     case WM_ERASEBKGND:
@@ -340,20 +340,10 @@ LRESULT Win32Peer::callDefault(HWND window, UINT message, WPARAM wParam, LPARAM 
                              : DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The window is going, with or without its peer: calls posted to it and not
-// made yet go with it, and the peer no longer knows it.
+// The window is going, with or without its peer: the peer no longer knows it.
 LRESULT Win32Peer::detach(WPARAM wParam, LPARAM lParam)
 {
     const HWND window = std::exchange(window_, nullptr);
-    MSG posted;
-    while (PeekMessageW(&posted, window, PostedCall, PostedCall, PM_REMOVE)) {
-        // PeekMessage hands out a quit request whatever it is asked for.
-        if (posted.message == WM_QUIT) {
-            PostQuitMessage(int(posted.wParam));
-            break;
-        }
-        delete reinterpret_cast<std::function<void()> *>(posted.lParam);
-    }
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (isSystemControl())
         SetWindowLongPtrW(window, GWLP_WNDPROC, LONG_PTR(systemProc_));
@@ -553,11 +543,22 @@ void Win32Peer::setTabStop(bool tabStop)
     SetWindowLongPtrW(window_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
+// One message at a time asks for the next call; a queue the system refused to
+// post to asks again at the next call posted.
 void Win32Peer::post(std::function<void()> call)
 {
-    auto posted = std::make_unique<std::function<void()>>(std::move(call));
-    if (window_ && PostMessageW(window_, PostedCall, 0, LPARAM(posted.get())))
-        posted.release();
+    posted_.push_back(std::move(call));
+    if (!runRequested_ && window_)
+        runRequested_ = PostMessageW(window_, RunPostedCall, 0, 0);
+}
+
+// The call may destroy its peer, so nothing of the peer is touched after it.
+void Win32Peer::runPostedCall()
+{
+    const std::function<void()> call = std::move(posted_.front());
+    posted_.pop_front();
+    runRequested_ = !posted_.empty() && PostMessageW(window_, RunPostedCall, 0, 0);
+    call();
 }
 
 // As the mouse does it: the button takes the focus, and its parent hears of the click.

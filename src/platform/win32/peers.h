@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,6 +67,7 @@ private:
     std::optional<LRESULT> handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT callDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT detach(WPARAM wParam, LPARAM lParam);
+    void runPostedCall();
     const Win32Peer &form() const;
     void place();
 
@@ -89,6 +92,9 @@ private:
     Rect bounds_;
     std::string text_;
     std::string accessibleName_;
+    // Calls posted for later turns of the event loop, and whether a message asks for the next.
+    std::deque<std::function<void()>> posted_;
+    bool runRequested_ = false;
     // Forms alone.
     bool shownBefore_ = false;
     bool settingFrame_ = false;

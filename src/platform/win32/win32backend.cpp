@@ -4,14 +4,19 @@
 #include "unicode.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
 std::unique_ptr<Backend> StartBackend(int &, char **)
 {
     return std::make_unique<Win32Backend>();
 }
 
+// The program takes no typed text, so it has no input method: with one, the
+// system gives the thread a window of the input method's and, with it, one of
+// COM's, which takes pointers from any program that posts to it.
 Win32Backend::Win32Backend() : screen_(CreateCompatibleDC(nullptr))
 {
+    ImmDisableIME(DWORD(-1));
     Win32Peer::registerClasses();
     Clock::setPlatformClock(&clock_);
 }

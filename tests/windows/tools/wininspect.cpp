@@ -9,6 +9,8 @@
 //   wininspect close|minimize|restore CAPTION   what the title bar's buttons do
 //   wininspect wait CAPTION [SECONDS]  waits until the window is visible (10 s at most)
 //   wininspect resources EXE           icon group MAINICON, version resource and manifest
+//   wininspect stray CAPTION           posts messages the program never sends to every window
+//                                      of its process, as any other program may
 //
 // CAPTION is the window's whole caption; Wine hands the argument over from UTF-8 only under a
 // UTF-8 locale (tests/windows/with-wine sees to it). Positions are x,y,WIDTHxHEIGHT; those of
@@ -519,6 +521,57 @@ int resources(const wchar_t *path)
     return complete ? 0 : 1;
 }
 
+// Every window of the process that owns top: its top-level and message-only windows, and
+// all their children.
+std::vector<HWND> windowsOfProcess(HWND top)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(top, &process);
+    std::vector<HWND> owned;
+    const auto add = [&](HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != process)
+            return;
+        owned.push_back(window);
+        EnumChildWindows(window, collectWindow, reinterpret_cast<LPARAM>(&owned));
+    };
+    std::vector<HWND> topLevel;
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&topLevel));
+    for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
+        topLevel.push_back(window);
+    for (HWND window : topLevel)
+        add(window);
+    return owned;
+}
+
+// What another program may post to any window: the application's and the controls' private
+// ranges with numbers that could be pointers, and a timer the window never set.
+int stray(HWND top, const wchar_t *const *)
+{
+    constexpr auto junk = static_cast<WPARAM>(0x4141414141414141ull);
+    const struct
+    {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } messages[] = {{WM_APP, junk, LPARAM(junk)},
+                    {WM_APP + 1, 1, LPARAM(junk)},
+                    {WM_APP + 2, junk, 8},
+                    {WM_APP + 3, 0, LPARAM(junk + 16)},
+                    {WM_USER + 1, junk, LPARAM(junk)},
+                    {WM_TIMER, 0x7E57, 0}};
+    int posted = 0;
+    for (HWND window : windowsOfProcess(top)) {
+        for (const auto &message : messages)
+            posted += PostMessageW(window, message.message, message.wParam, message.lParam) ? 1 : 0;
+        print(L"window class=" + quoted(className(window)) + L" text="
+              + quoted(windowText(window)));
+    }
+    print(L"posted=" + std::to_wstring(posted));
+    return posted > 0 ? 0 : fail(L"nothing could be posted");
+}
+
 struct Command
 {
     const wchar_t *name;
@@ -528,12 +581,12 @@ struct Command
 constexpr Command windowCommands[] = {
         {L"window", 0, window},   {L"children", 0, children}, {L"accessible", 0, accessible},
         {L"click", 1, click},     {L"close", 0, close},       {L"minimize", 0, minimize},
-        {L"restore", 0, restore},
+        {L"restore", 0, restore}, {L"stray", 0, stray},
 };
 
 int usage()
 {
-    print(L"usage: wininspect window|children|accessible|close|minimize|restore CAPTION\n"
+    print(L"usage: wininspect window|children|accessible|close|minimize|restore|stray CAPTION\n"
           L"       wininspect click CAPTION TEXT\n"
           L"       wininspect wait CAPTION [SECONDS]\n"
           L"       wininspect resources EXE",
