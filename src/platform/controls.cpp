@@ -116,6 +116,19 @@ void TControl::invalidate(const Rect &area)
     peer_->invalidate(area);
 }
 
+Rect TControl::visibleArea() const
+{
+    Rect area{0, 0, width(), height()};
+    int left = 0, top = 0; // where the control lies in the one it is cut by
+    for (const TControl *control = this; control->parent_; control = control->parent_) {
+        left += control->left(), top += control->top();
+        const Rect parent = control->parent_->clientRect();
+        area = area.intersected(
+                {parent.left - left, parent.top - top, parent.width, parent.height});
+    }
+    return area;
+}
+
 void TControl::requestAlign()
 {
     if (parent_)
@@ -280,9 +293,12 @@ void TImage::pictureChanged(const Rect &area)
     if (autoSize_ && graphic && area.isEmpty())
         setBounds(left(), top(), graphic->size().width, graphic->size().height);
     // Repainting only what changed keeps each frame of an animation cheap to send
-    // to the display.
-    if (area.isEmpty())
-        invalidate();
+    // to the display. But an animation moves on only when painted: a change
+    // nobody can see, beyond the parent's edge, still has what can be seen
+    // painted again.
+    const Rect seen = visibleArea();
+    if (area.isEmpty() || area.intersected(seen).isEmpty())
+        invalidate(seen);
     else
         invalidate(area);
 }

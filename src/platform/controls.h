@@ -55,6 +55,8 @@ public:
     // Has the control, or an area of it, painted again soon.
     void invalidate();
     void invalidate(const Rect &area);
+    // The part of the control its parents let show, in its own coordinates.
+    Rect visibleArea() const;
 
 protected:
     // A control inside parent, or a window when parent is null.

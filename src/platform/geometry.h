@@ -43,6 +43,14 @@ struct Rect
                 && other.bottom() <= bottom();
     }
 
+    // The pixels both hold; empty where they share none.
+    Rect intersected(const Rect &other) const
+    {
+        const int l = std::max(left, other.left), t = std::max(top, other.top);
+        const int r = std::min(right(), other.right()), b = std::min(bottom(), other.bottom());
+        return {l, t, std::max(r - l, 0), std::max(b - t, 0)};
+    }
+
     // The smallest rectangle that holds both; an empty one adds nothing.
     Rect united(const Rect &other) const
     {

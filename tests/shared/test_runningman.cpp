@@ -2,8 +2,10 @@
 // where he stands, what the window shows of him and what each of his frames
 // has painted again.
 
+#include "gifwriter.h"
 #include "testprogram.h"
 
+#include "platform/gifimage.h"
 #include "platform/pngimage.h"
 
 #include <gtest/gtest.h>
@@ -250,3 +252,52 @@ TEST_F(RunningMan, APictureOfAnotherClassIsAnError)
     EXPECT_EQ(window.backend.errorBoxes[0].text, "Invalid class typecast.");
     EXPECT_FALSE(window.running());
 }
+
+// A picture of three frames in place of the running man, 510 x 240, of which
+// the window shows columns 0 to 502 and rows 0 to 235: the first fills it, the
+// second changes what the case says, the third the top-left pixel.
+struct HiddenChange
+{
+    const char *name;
+    Rect rect;
+    char colour;
+
+    friend void PrintTo(const HiddenChange &change, std::ostream *out) { *out << change.name; }
+};
+
+class FrameOutOfSight : public RunningMan, public testing::WithParamInterface<HiddenChange>
+{ };
+
+// However little of a frame is seen, the next comes one frame time later.
+TEST_P(FrameOutOfSight, StillMovesTheAnimationOn)
+{
+    GifSpec spec;
+    spec.width = 510;
+    spec.height = 240;
+    const HiddenChange &change = GetParam();
+    spec.frames
+            = {{{0, 0, 510, 240}, std::string(510 * 240, '\1')},
+               {change.rect,
+                std::string(std::size_t(change.rect.width * change.rect.height), change.colour)},
+               {{0, 0, 1, 1}, std::string(1, '\3')}};
+    auto crafted = std::make_unique<TGIFImage>();
+    crafted->loadFromData(writeGif(spec));
+    window.form->imgRun->picture()->setGraphic(std::move(crafted));
+    setTicked(true);
+    start();
+    std::vector<int> frames;
+    for (int step = 0; step < 7; ++step) {
+        frames.push_back(frame());
+        pass(300ms);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunningMan, FrameOutOfSight,
+                         testing::Values(HiddenChange{"BelowTheWindow", {0, 238, 4, 1}, '\2'},
+                                         HiddenChange{"RightOfTheWindow", {505, 10, 2, 2}, '\2'},
+                                         HiddenChange{"NoneOutOfSight", {505, 238, 1, 1}, '\1'},
+                                         HiddenChange{"NoneInSight", {0, 0, 1, 1}, '\1'}),
+                         [](const testing::TestParamInfo<HiddenChange> &info) {
+                             return info.param.name;
+                         });

@@ -8,13 +8,6 @@
 
 namespace {
 
-Rect intersected(const Rect &a, const Rect &b)
-{
-    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
-    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-}
-
 Rect moved(const Rect &rect, Point by)
 {
     return {rect.left + by.x, rect.top + by.y, rect.width, rect.height};
@@ -86,7 +79,7 @@ Rect TestPeer::boundsInWindow() const
 
 Rect TestPeer::visibleInWindow() const
 {
-    return parent_ ? intersected(boundsInWindow(), parent_->visibleInWindow()) : boundsInWindow();
+    return parent_ ? boundsInWindow().intersected(parent_->visibleInWindow()) : boundsInWindow();
 }
 
 void TestPeer::userClick()
@@ -143,7 +136,7 @@ void TestPeer::invalidate(const Rect &area)
 {
     if (!showing())
         return;
-    const Rect seen = intersected(moved(area, boundsInWindow().topLeft()), visibleInWindow());
+    const Rect seen = moved(area, boundsInWindow().topLeft()).intersected(visibleInWindow());
     if (!seen.isEmpty())
         window().invalid_.push_back(seen);
 }
@@ -206,7 +199,7 @@ void TestPeer::close()
 // box's box at its left.
 void TestPeer::paintTree(Bitmap &screen, const Rect &clip)
 {
-    const Rect area = intersected(visibleInWindow(), clip);
+    const Rect area = visibleInWindow().intersected(clip);
     if (!visible_ || area.isEmpty())
         return;
     const Point origin = boundsInWindow().topLeft();
