@@ -5,12 +5,14 @@
 
 RESULTS is the folder the measurements wrote; the table is also written to
 MARKDOWN for the README. The settings the run used come from the environment:
-STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES, BENCH_WINE_MINUTES. Every figure
-file holds key=value words, one reading a line; COMPARED, ALONE_PER_LOAD and
-ALONE below say which figure each row of the table shows, how, and what it
-should come to. The Windows build's results, where there are any, are in the
+STARTUP_RUNS, IDLE_SECONDS, BENCH_LONG_MINUTES, BENCH_WINE_MINUTES,
+BENCH_REQUEST_SECONDS. Every figure file holds key=value words, one reading a
+line; COMPARED, ALONE_PER_LOAD and ALONE below say which figure each row of the
+table shows, how, and what it should come to. The Windows build's results, where there are any, are in the
 files of the same names with "wine." before them, and WINDOWS says what the
-second table shows of them.
+second table shows of them; below it, REQUESTS_SHOWN of the requests each clock
+made to Wine's server (bench/wine_requests.py counted them). Where the run left
+out the Linux build (BENCH_LINUX=0), its table is left out too.
 """
 
 import os
@@ -83,9 +85,10 @@ def columns(path, what):
 
 
 class Results:
-    def __init__(self, folder, prefix=""):
+    def __init__(self, folder, prefix="", rss_order=RSS_ORDER):
         self.folder = folder
         self.prefix = prefix
+        self.rss_order = rss_order
 
     def path(self, name):
         return os.path.join(self.folder, self.prefix + name)
@@ -120,7 +123,7 @@ class Results:
     def rss(self, minute):
         """Resident set of each program at the end of a minute of the long run, kB."""
         for words in columns(self.path("long"), "rss").get(str(minute), []):
-            return {p: float(v) for p, v in zip(RSS_ORDER, words)}
+            return {p: float(v) for p, v in zip(self.rss_order, words)}
         return {}
 
 
@@ -155,7 +158,8 @@ STARTS = {"startup": "startup", "damage": "startup.damage"}
 
 # The rows where every program is measured: label, figure, unit, target, and what
 # the target checks: the yardstick whose ratio it is set on ("bare", "plain") or
-# "ours" for our figure itself, an operator and a limit. A figure is SOURCE:KEY; the sources are read by Results.of.
+# "ours" for our figure itself, an operator and a limit, which is a number or a
+# yardstick's own figure (its tag). A figure is SOURCE:KEY; the sources are read by Results.of.
 COMPARED = [
     ("start-up to the first complete paint, ms (median of {startup_runs})", "startup:painted_ms",
      "ms", "<= 1.0 x plain Qt", ("plain", "<=", 1.0)),
@@ -179,27 +183,43 @@ COMPARED = [
 # Rows whose ratio is not shown: a difference in memory has no meaningful ratio.
 NO_RATIO = {"rss:growth"}
 
-# The Windows build under Wine beside a bare Win32 window, with the Wine server
-# kept up between the starts: their columns, their ratio, and the rows as in COMPARED.
-WINDOWS_PROGRAMS = [("ours", "Pellory_Small.exe"), ("bare", "bare Win32")]
-WINDOWS_RATIOS = [("bare", "ratio")]
+# The Windows build under Wine beside the same clock written by hand in plain Win32
+# and a bare Win32 window, with the Wine server kept up between the starts: their
+# columns, the ratios, and the rows as in COMPARED.
+WINDOWS_PROGRAMS = [("ours", "Pellory_Small.exe"), ("plain", "plain Win32"),
+                    ("bare", "bare Win32")]
+WINDOWS_RATIOS = [("bare", "ratio"), ("plain", "plain ratio")]
+WINDOWS_RSS_ORDER = ["ours", "bare", "plain"]
 WINDOWS = [
     ("start-up to the first complete paint, Wine server kept up (wineserver -p), ms"
-     " (median of {startup_runs})", "startup:painted_ms", "ms", "<= 1.1 x bare",
-     ("bare", "<=", 1.1)),
+     " (median of {startup_runs})", "startup:painted_ms", "ms", "<= 1.0 x plain Win32",
+     ("plain", "<=", 1.0)),
     ("start-up to the last drawing before 500 ms of none, Wine server kept up, ms"
-     " (median of {startup_runs})", "damage:paint_ms", "ms", "<= 1.1 x bare",
-     ("bare", "<=", 1.1)),
-    ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "-", None),
-    ("resident memory after {minutes} min running, MiB", "rss:last", "MiB", "-", None),
+     " (median of {startup_runs})", "damage:paint_ms", "ms", "<= 1.0 x plain Win32",
+     ("plain", "<=", 1.0)),
+    ("resident memory after start-up, MiB", "startup:rss_kb", "MiB", "<= 1.1 x plain Win32",
+     ("plain", "<=", 1.1)),
+    ("resident memory after {minutes} min running, MiB", "rss:last", "MiB",
+     "<= 1.1 x plain Win32", ("plain", "<=", 1.1)),
     ("memory growth, minute 1 to {minutes}, kB", "rss:growth", "kB", "flat (< 1 % = {growth})",
      ("ours", "<", "growth")),
     ("idle: wake-ups per second ({idle_seconds} s)", "idle:wake-ups", "/s", "0 (< 0.1)",
      ("ours", "<", 0.1)),
     ("idle: CPU, % of one core ({idle_seconds} s)", "idle:cpu", "%", "-", None),
-    ("running: wake-ups per second", "running:wake-ups", "/s", "-", None),
-    ("running: CPU, % of one core", "running:cpu", "%.3", "-", None),
+    ("running: wake-ups per second, all threads", "running:wake-ups", "/s",
+     "<= plain Win32", ("ours", "<=", "plain")),
+    ("running: CPU, % of one core, all threads", "running:cpu", "%.3", "<= plain Win32",
+     ("ours", "<=", "plain")),
 ]
+
+# Wine's server requests: the phases counted, each as the table names it and
+# how many of what it shows come in a second; and how many requests by name.
+REQUEST_PHASES = [
+    ("running", "per second", 1.0),  # the running man shown, the clock counting
+    ("ticks", "per tick", 1.0),  # the man hidden: one tick a second
+    ("frames", "per frame", 1 / 0.3),  # the man shown after Reset: a frame each 300 ms
+]
+REQUESTS_SHOWN = 10
 
 
 # The rows of our figures alone: label, the file they come from, the figures shown
@@ -253,7 +273,10 @@ def compared(results, env, minutes, specs, programs, ratios_shown):
         ok = "-"
         if check:
             which, op, limit = check
-            limit = results.growth_limit() if limit == "growth" else limit
+            if limit == "growth":
+                limit = results.growth_limit()
+            elif limit in values:
+                limit = values[limit]
             if which == OURS:
                 ok = met(values[OURS], op, limit)
             else:
@@ -291,9 +314,11 @@ def plain(rows):
     return "\n".join(out + [line(row) for row in rows[1:]])
 
 
-def markdown(rows):
+def markdown(rows, text_at_end=2):
+    """A Markdown table; the first column and the last TEXT_AT_END are text, the
+    others figures."""
     out = ["| " + " | ".join(rows[0]) + " |",
-           "|---|" + "---:|" * (len(rows[0]) - 3) + "---|---|"]
+           "|---|" + "---:|" * (len(rows[0]) - 1 - text_at_end) + "---|" * text_at_end]
     return "\n".join(out + ["| " + " | ".join(row) + " |" for row in rows[1:]]) + "\n"
 
 
@@ -329,6 +354,65 @@ def wine_version(results):
         return "Wine"
 
 
+def requests_by_program(results):
+    """The counts of Wine's server requests: {program: {(phase, who, name): (count, seconds)}}."""
+    found = defaultdict(dict)
+    for program, lines in columns(results.path("requests"), "requests").items():
+        for phase, who, seconds, name, count in lines:
+            found[program][(phase, who, name)] = (int(count), float(seconds))
+    return found
+
+
+def per_unit(counts, phase, who, name):
+    """Requests of a name (or "all") per what a phase shows, or None where it was not counted."""
+    for shown, _, per_second in REQUEST_PHASES:
+        if shown == phase:
+            break
+    count, seconds = counts.get((phase, who, "all"), (None, 0))
+    if count is None or seconds <= 0:
+        return None
+    count = counts.get((phase, who, name), (0, seconds))[0]
+    return count / seconds / per_second
+
+
+def requests_rows(counts):
+    """One program's table: all its requests, then the commonest by name while running,
+    then what Wine's other processes did meanwhile."""
+    def cells(label, who, name):
+        figures = [per_unit(counts, phase, who, name) for phase, _, _ in REQUEST_PHASES]
+        return [label] + ["-" if f is None else "%.1f" % f for f in figures]
+
+    names = [name for (phase, who, name), (n, _) in counts.items()
+             if phase == "running" and who == "own" and name != "all" and n > 0]
+    names.sort(key=lambda name: (-counts[("running", "own", name)][0], name))
+    rows = [["request"] + [heading for _, heading, _ in REQUEST_PHASES]]
+    rows.append(cells("all, the program's own threads", "own", "all"))
+    rows += [cells("  " + name, "own", name) for name in names[:REQUESTS_SHOWN]]
+    rows.append(cells("all, Wine's other processes", "others", "all"))
+    return rows
+
+
+def request_differences(requests, shown=REQUESTS_SHOWN):
+    """The requests where the program and the plain Win32 clock differ most while
+    running, per second."""
+    ours, theirs = requests.get(OURS, {}), requests.get("plain", {})
+    names = {name for phase, who, name in list(ours) + list(theirs)
+             if phase == "running" and who == "own" and name != "all"}
+    rows = [["request", "Pellory_Small.exe", "plain Win32", "difference"]]
+    found = []
+    for name in names:
+        a = per_unit(ours, "running", "own", name) or 0.0
+        b = per_unit(theirs, "running", "own", name) or 0.0
+        found.append((a - b, name, a, b))
+    found.sort(key=lambda d: (-abs(d[0]), d[1]))
+    rows += [[name, "%.1f" % a, "%.1f" % b, "%+.1f" % d] for d, name, a, b in found[:shown]]
+    return rows
+
+
+def indented(text):
+    return "\n".join("  " + line for line in text.split("\n"))
+
+
 def main():
     folder, markdown_path = sys.argv[1], sys.argv[2]
     env = os.environ
@@ -342,7 +426,6 @@ def main():
             if line.startswith("model name"):
                 model = line.split(":", 1)[1].strip()
                 break
-    rows = table(results, env)
     minutes = env.get("BENCH_LONG_MINUTES", "10")
 
     def phase(key):
@@ -357,37 +440,42 @@ def main():
           % (finished, len(os.sched_getaffinity(0)), model))
     print("load average before %s, after %s; the run took %d min %d s"
           % (load_before, load_after, elapsed // 60, elapsed % 60))
-    print("ratio = Pellory_Small / bare Qt window; plain ratio = Pellory_Small / the same"
-          " clock in plain Qt Widgets; xclock is run as xclock -digital -update 1")
-    print()
-    print(plain(rows))
-    print()
-    print("Resident memory of Pellory_Small each minute of the long run, kB: "
-          + rss_list(results, 0))
-    print("... of the bare Qt window: " + rss_list(results, RSS_ORDER.index("bare")))
-    print("... of the clock in plain Qt: " + rss_list(results, RSS_ORDER.index("plain")))
-    print()
-    print("Where Pellory_Small's start-up goes, its own account, median of 5 runs, ms:")
-    print("  exec to main() %s, application object %s, Initialize %s, reading the window's"
-          " description %s (of which decoding the running man %s, the portrait %s), showing it"
-          " to the end of its first paint %s; in all %s"
-          % tuple(phase(k) for k in ("exec_to_main", "application", "initialize", "description",
-                                     "running_man", "portrait", "first_paint", "total")))
-    print()
-    print("Pellory_Small's threads while running (all %s watches together):" % minutes)
-    print(per_thread(results.path("long.threads.running")))
-    print("... and with nothing running:")
-    print(per_thread(results.path("idle.threads.idle")))
-    tables = markdown(rows)
+    tables = ""
+    if os.path.exists(results.path("startup")):
+        rows = table(results, env)
+        print("ratio = Pellory_Small / bare Qt window; plain ratio = Pellory_Small / the same"
+              " clock in plain Qt Widgets; xclock is run as xclock -digital -update 1")
+        print()
+        print(plain(rows))
+        print()
+        print("Resident memory of Pellory_Small each minute of the long run, kB: "
+              + rss_list(results, 0))
+        print("... of the bare Qt window: " + rss_list(results, RSS_ORDER.index("bare")))
+        print("... of the clock in plain Qt: " + rss_list(results, RSS_ORDER.index("plain")))
+        print()
+        print("Where Pellory_Small's start-up goes, its own account, median of 5 runs, ms:")
+        print("  exec to main() %s, application object %s, Initialize %s, reading the window's"
+              " description %s (of which decoding the running man %s, the portrait %s), showing"
+              " it to the end of its first paint %s; in all %s"
+              % tuple(phase(k) for k in ("exec_to_main", "application", "initialize",
+                                         "description", "running_man", "portrait",
+                                         "first_paint", "total")))
+        print()
+        print("Pellory_Small's threads while running (all %s watches together):" % minutes)
+        print(per_thread(results.path("long.threads.running")))
+        print("... and with nothing running:")
+        print(per_thread(results.path("idle.threads.idle")))
+        tables = markdown(rows)
 
-    wine = Results(folder, "wine.")
+    wine = Results(folder, "wine.", WINDOWS_RSS_ORDER)
     if os.path.exists(wine.path("startup")):
         wine_minutes = env.get("BENCH_WINE_MINUTES", "3")
         wine_rows = compared(wine, env, wine_minutes, WINDOWS, WINDOWS_PROGRAMS, WINDOWS_RATIOS)
         heading = ("On Windows, under Wine: %s, 64-bit, its server kept up between the starts"
                    " (wineserver -p). ratio = Pellory_Small.exe / a bare Win32 window of the same"
-                   " size and text; only the programs' own processes are measured, not Wine's"
-                   " server or its helper processes." % wine_version(wine))
+                   " size and text; plain ratio = Pellory_Small.exe / the same clock written by"
+                   " hand in plain Win32; only the programs' own processes are measured, not"
+                   " Wine's server or its helper processes." % wine_version(wine))
         print()
         print(heading)
         print()
@@ -395,18 +483,46 @@ def main():
         print()
         print("Resident memory of Pellory_Small.exe each minute of the long run, kB: "
               + rss_list(wine, 0))
-        print("... of the bare Win32 window: " + rss_list(wine, RSS_ORDER.index("bare")))
+        print("... of the bare Win32 window: " + rss_list(wine, WINDOWS_RSS_ORDER.index("bare")))
+        print("... of the clock in plain Win32: "
+              + rss_list(wine, WINDOWS_RSS_ORDER.index("plain")))
         print()
         print("Pellory_Small.exe's threads while running (all %s watches together):"
               % wine_minutes)
         print(per_thread(wine.path("long.threads.running")))
         print("... and with nothing running:")
         print(per_thread(wine.path("idle.threads.idle")))
-        tables += "\n" + heading + "\n\n" + markdown(wine_rows)
+        tables += ("\n" if tables else "") + heading + "\n\n" + markdown(wine_rows)
+
+    requests = requests_by_program(wine)
+    if requests:
+        seconds = env.get("BENCH_REQUEST_SECONDS", "10")
+        heading = ("Requests to Wine's server (WINEDEBUG=+server), each clock alone under a"
+                   " server of its own, counted by name over %s s in each of three phases: per"
+                   " second with the running man shown and the clock counting; per tick with"
+                   " him hidden, where only the ticks make requests; per frame with him shown"
+                   " after Reset, where he runs on without the clock." % seconds)
+        print()
+        print(heading)
+        tables += "\n" + heading + "\n"
+        for program, name in WINDOWS_PROGRAMS:
+            if program in requests:
+                rows = requests_rows(requests[program])
+                print()
+                print(name + ":")
+                print(indented(plain(rows)))
+                tables += "\n" + name + ":\n\n" + markdown(rows, text_at_end=0)
+        if OURS in requests and "plain" in requests:
+            rows = request_differences(requests)
+            print()
+            print("Where they differ most, requests per second while running:")
+            print(indented(plain(rows)))
+            tables += ("\nWhere they differ most, requests per second while running:\n\n"
+                       + markdown(rows, text_at_end=0))
     with open(markdown_path, "w") as out:
         out.write(tables)
     print()
-    print("(the table in Markdown: %s)" % markdown_path)
+    print("(the tables in Markdown: %s)" % markdown_path)
 
 
 if __name__ == "__main__":
