@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A font as the platform should find it: its name, and its height in pixels,
 // negative for the height of the characters alone (as form descriptions write it).
@@ -135,8 +136,8 @@ public:
     virtual void setFont(const FontSpec &font, Rgb colour) = 0;
     // What screen readers call it where its text does not say: a picture or a panel.
     virtual void setAccessibleName(const std::string &name) = 0;
-    // Has an area, in the control's coordinates, painted again soon.
-    virtual void invalidate(const Rect &area) = 0;
+    // Has areas, in the control's coordinates, painted again soon.
+    virtual void invalidate(const std::vector<Rect> &areas) = 0;
     virtual bool hasFocus() const = 0;
     virtual void setFocus() = 0;
     // Whether the user can give it the focus with the mouse or Tab.

@@ -3,6 +3,7 @@
 #include "alignment.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,10 @@ const EnumNames layoutNames = {
 const EnumNames bevelNames = {{"bvNone", TPanel::bvNone},
                               {"bvLowered", TPanel::bvLowered},
                               {"bvRaised", TPanel::bvRaised}};
+
+int batches = 0;
+// The controls whose peers wait for their bounds until the last batch ends.
+std::vector<TControl *> awaitingBounds;
 
 // However a window is scaled, no coordinate goes beyond what the platform can
 // take, and sums of a few of them stay far from overflowing.
@@ -56,8 +61,31 @@ TControl::TControl(TWinControl *parent, PeerKind kind) : TComponent(parent), par
 
 TControl::~TControl()
 {
+    std::erase(awaitingBounds, this);
     if (parent_)
         std::erase(parent_->controls_, this);
+}
+
+LayoutBatch::LayoutBatch()
+{
+    ++batches;
+}
+
+// A peer given its bounds may tell of a new size, which starts another batch.
+LayoutBatch::~LayoutBatch()
+{
+    if (--batches > 0)
+        return;
+    for (TControl *control : std::exchange(awaitingBounds, {}))
+        control->updatePeerBounds();
+}
+
+void TControl::updatePeerBounds()
+{
+    if (peerBounds_ == bounds_)
+        return;
+    peerBounds_ = bounds_;
+    peer_->setBounds(bounds_);
 }
 
 void TControl::setBounds(int left, int top, int width, int height)
@@ -65,9 +93,11 @@ void TControl::setBounds(int left, int top, int width, int height)
     const Rect bounds{bounded(left), bounded(top), bounded(width), bounded(height)};
     if (bounds == bounds_)
         return;
+    LayoutBatch batch;
     const bool resized = bounds.size() != bounds_.size();
     bounds_ = bounds;
-    peer_->setBounds(bounds_);
+    if (std::find(awaitingBounds.begin(), awaitingBounds.end(), this) == awaitingBounds.end())
+        awaitingBounds.push_back(this);
     if (auto *container = dynamic_cast<TWinControl *>(this); container && resized)
         AlignControls(container);
     requestAlign();
@@ -75,6 +105,7 @@ void TControl::setBounds(int left, int top, int width, int height)
 
 void TControl::setVisible(bool visible)
 {
+    LayoutBatch batch;
     visible_ = visible;
     peer_->setVisible(visible);
     requestAlign();
@@ -91,6 +122,7 @@ bool TControl::showing() const
 
 void TControl::setAlign(TAlign align)
 {
+    LayoutBatch batch;
     align_ = align;
     requestAlign();
 }
@@ -108,12 +140,22 @@ void TControl::setAccessibleName(const std::string &name)
 
 void TControl::invalidate()
 {
-    invalidate({0, 0, width(), height()});
+    invalidate({{0, 0, width(), height()}});
 }
 
-void TControl::invalidate(const Rect &area)
+// What cannot be seen is not asked for: each request costs the platform work.
+void TControl::invalidate(const std::vector<Rect> &areas)
 {
-    peer_->invalidate(area);
+    if (!showing())
+        return;
+    const Rect seen = visibleArea();
+    std::vector<Rect> seenAreas;
+    for (const Rect &area : areas) {
+        if (const Rect part = area.intersected(seen); !part.isEmpty())
+            seenAreas.push_back(part);
+    }
+    if (!seenAreas.empty())
+        peer_->invalidate(seenAreas);
 }
 
 Rect TControl::visibleArea() const
@@ -266,7 +308,7 @@ const TClass &TImage::staticClass()
 
 TImage::TImage(TWinControl *parent) : TGraphicControl(parent, PeerKind::Graphic)
 {
-    picture_.setOnChange([this](const Rect &area) { pictureChanged(area); });
+    picture_.setOnChange([this](const std::vector<Rect> &areas) { pictureChanged(areas); });
 }
 
 void TImage::setAutoSize(bool autoSize)
@@ -283,24 +325,27 @@ void TImage::setTransparent(bool transparent)
     invalidate();
 }
 
-void TImage::pictureChanged(const Rect &area)
+void TImage::pictureChanged(const std::vector<Rect> &areas)
 {
     TGraphic *graphic = picture_.graphic();
     if (graphic && transparent_)
         graphic->setTransparent(true);
     // A change within the picture, such as an animation's next frame, keeps its size;
     // sizing again would undo the alignment and lay the window out again each time.
-    if (autoSize_ && graphic && area.isEmpty())
+    if (autoSize_ && graphic && areas.empty())
         setBounds(left(), top(), graphic->size().width, graphic->size().height);
     // Repainting only what changed keeps each frame of an animation cheap to send
     // to the display. But an animation moves on only when painted: a change
-    // nobody can see, beyond the parent's edge, still has what can be seen
-    // painted again.
+    // nobody can see, beyond the parent's edge or none at all, still has what
+    // can be seen painted again.
     const Rect seen = visibleArea();
-    if (area.isEmpty() || area.intersected(seen).isEmpty())
-        invalidate(seen);
+    const bool anySeen = std::any_of(areas.begin(), areas.end(), [&seen](const Rect &area) {
+        return !area.intersected(seen).isEmpty();
+    });
+    if (anySeen)
+        invalidate(areas);
     else
-        invalidate(area);
+        invalidate({seen});
 }
 
 // Drawn at natural size from the top-left corner; the parent clips it.

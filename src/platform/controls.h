@@ -11,6 +11,19 @@
 
 class TWinControl;
 
+// While one lives, controls' new bounds reach their peers only as the last one
+// ends, and only where they changed: a label that sizes itself to its text and
+// is then aligned back to where it was is not moved on the screen at all, and a
+// window read from its description places each control once.
+class LayoutBatch
+{
+public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch &) = delete;
+    LayoutBatch &operator=(const LayoutBatch &) = delete;
+};
+
 // The base of every control: bounds, visibility, alignment, colour and font,
 // and its peer on the platform. Showing, hiding or resizing a control makes its
 // parent re-arrange its children.
@@ -52,9 +65,9 @@ public:
     const TFont *font() const { return &font_; }
     void setAccessibleName(const std::string &name);
 
-    // Has the control, or an area of it, painted again soon.
+    // Has the control, or areas of it, painted again soon, as far as they can be seen.
     void invalidate();
-    void invalidate(const Rect &area);
+    void invalidate(const std::vector<Rect> &areas);
     // The part of the control its parents let show, in its own coordinates.
     Rect visibleArea() const;
 
@@ -65,9 +78,14 @@ protected:
     virtual void fontChanged();
 
 private:
+    friend class LayoutBatch;
+
+    void updatePeerBounds();
+
     TWinControl *parent_;
     std::unique_ptr<Peer> peer_;
     Rect bounds_;
+    Rect peerBounds_; // what the peer was last given
     bool visible_ = true;
     TAlign align_ = alNone;
     TColor color_ = clBtnFace;
@@ -169,7 +187,7 @@ protected:
     void paint(Canvas &canvas) override;
 
 private:
-    void pictureChanged(const Rect &area);
+    void pictureChanged(const std::vector<Rect> &areas);
 
     TPicture picture_;
     bool autoSize_ = false;

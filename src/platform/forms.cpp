@@ -68,6 +68,7 @@ void TForm::readDescription()
     const std::optional<std::string> description = Backend::current().resource("forms/" + name);
     if (!description)
         throw EReadError("Resource " + name + " not found");
+    LayoutBatch batch;
     {
         AlignmentPause pause;
         FormReader(*description).read(*this);

@@ -112,7 +112,7 @@ void TGIFImage::setTransparent(bool transparent)
     if (transparent == this->transparent())
         return;
     TGraphic::setTransparent(transparent);
-    changed(whole());
+    changed({whole()});
 }
 
 void TGIFImage::setAnimate(bool animate)
@@ -124,7 +124,7 @@ void TGIFImage::setAnimate(bool animate)
     restart();
     animate_ = animate;
     frameClock_.reset();
-    changed(whole());
+    changed({whole()});
 }
 
 void TGIFImage::readAllFrames()
@@ -190,11 +190,10 @@ void TGIFImage::step()
         canvas_.fill(0);
         current_ = next = 0;
         compose(next);
-        changed(whole());
+        changed({whole()});
         return;
     }
-    for (const Rect &area : compose(next))
-        changed(area);
+    changed(compose(next));
 }
 
 // Painting is what keeps the animation going: the next change is due one

@@ -74,9 +74,9 @@ void TPicture::setGraphic(std::unique_ptr<TGraphic> graphic)
         return;
     graphic_ = std::move(graphic);
     if (graphic_) {
-        graphic_->setOnChange([this](const Rect &area) {
+        graphic_->setOnChange([this](const std::vector<Rect> &areas) {
             if (onChange_)
-                onChange_(area);
+                onChange_(areas);
         });
     }
     if (onChange_)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // 24-bit RGB with red in the low byte; the named ones below it are the system's.
 enum TColor : int {
@@ -62,24 +63,24 @@ public:
     bool transparent() const { return transparent_; }
     virtual void setTransparent(bool transparent) { transparent_ = transparent; }
 
-    // Called when the picture's look changes, with the area to paint again, in
-    // the picture's coordinates; an empty area means it may be another picture
+    // Called when the picture's look changes, with the areas to paint again, in
+    // the picture's coordinates; none means it may be another picture
     // altogether, of another size.
-    void setOnChange(std::function<void(const Rect &area)> onChange)
+    void setOnChange(std::function<void(const std::vector<Rect> &areas)> onChange)
     {
         onChange_ = std::move(onChange);
     }
 
 protected:
-    void changed(const Rect &area = {})
+    void changed(const std::vector<Rect> &areas = {})
     {
         if (onChange_)
-            onChange_(area);
+            onChange_(areas);
     }
 
 private:
     bool transparent_ = false;
-    std::function<void(const Rect &)> onChange_;
+    std::function<void(const std::vector<Rect> &)> onChange_;
 };
 
 // Holds a control's graphic, whatever its class.
@@ -92,12 +93,12 @@ public:
     void setGraphic(std::unique_ptr<TGraphic> graphic);
 
     // Called when the picture changes, as TGraphic's is.
-    void setOnChange(std::function<void(const Rect &area)> onChange)
+    void setOnChange(std::function<void(const std::vector<Rect> &areas)> onChange)
     {
         onChange_ = std::move(onChange);
     }
 
 private:
     std::unique_ptr<TGraphic> graphic_;
-    std::function<void(const Rect &)> onChange_;
+    std::function<void(const std::vector<Rect> &)> onChange_;
 };

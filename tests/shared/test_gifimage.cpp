@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,8 +135,8 @@ TEST_P(GifDisposal, LeavesWhatItSaysAndReportsWhatChanged)
     paint(picture);
     clock.advance(300ms);
     const Bitmap second = paint(picture);
-    Rect reported;
-    picture.setOnChange([&reported](const Rect &area) { reported = area; });
+    std::vector<Rect> reported;
+    picture.setOnChange([&reported](const std::vector<Rect> &areas) { reported = areas; });
     clock.advance(300ms);
     const Bitmap after = paint(picture);
     EXPECT_EQ(after.pixel(1, 0), GetParam().topRowAfter);
@@ -142,8 +144,11 @@ TEST_P(GifDisposal, LeavesWhatItSaysAndReportsWhatChanged)
     // Only the area reported as changed is repainted: it must hold every pixel that did.
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            EXPECT_TRUE(second.pixel(x, y) == after.pixel(x, y) || reported.contains({x, y, 1, 1}))
-                    << x << ", " << y;
+            const bool inReported
+                    = std::any_of(reported.begin(), reported.end(), [x, y](const Rect &area) {
+                          return area.contains({x, y, 1, 1});
+                      });
+            EXPECT_TRUE(second.pixel(x, y) == after.pixel(x, y) || inReported) << x << ", " << y;
         }
     }
 }

@@ -244,6 +244,28 @@ TEST_F(RunningMan, EachFrameRepaintsWhatChangedAndNoMore)
     EXPECT_EQ(image.boundsChanges(), boundsChanges);
 }
 
+// Each request of the platform costs it work: a frame asks for one repaint of
+// the picture, whatever it changed; a second asks for one of the time, and
+// none while the running man hides it; and the time, sized to its text and
+// aligned back, is never moved on the screen.
+TEST_F(RunningMan, AFrameOrASecondAsksForOneRepaintAndNoMove)
+{
+    const TestPeer &image = PeerOf(window.form->imgRun);
+    const TestPeer &time = PeerOf(window.form->txtTime);
+    start();
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "running man shown" : "time shown");
+        setTicked(ticked);
+        pass(1000ms);
+        const int imageRequests = image.invalidations(), timeRequests = time.invalidations();
+        const int timeMoves = time.boundsChanges();
+        pass(1000ms);
+        EXPECT_EQ(image.invalidations() - imageRequests, ticked ? 3 : 0);
+        EXPECT_EQ(time.invalidations() - timeRequests, ticked ? 0 : 1);
+        EXPECT_EQ(time.boundsChanges(), timeMoves);
+    }
+}
+
 TEST_F(RunningMan, APictureOfAnotherClassIsAnError)
 {
     window.form->imgRun->picture()->setGraphic(std::make_unique<TPngImage>());

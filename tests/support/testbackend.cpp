@@ -94,10 +94,10 @@ void TestPeer::userClick()
 // A change of place or visibility has what it uncovers and what it covers painted again.
 void TestPeer::setBounds(const Rect &bounds)
 {
-    invalidate({0, 0, bounds_.width, bounds_.height});
+    invalidateArea({0, 0, bounds_.width, bounds_.height});
     bounds_ = bounds;
     ++boundsChanges_;
-    invalidate({0, 0, bounds_.width, bounds_.height});
+    invalidateArea({0, 0, bounds_.width, bounds_.height});
 }
 
 void TestPeer::setVisible(bool visible)
@@ -105,10 +105,10 @@ void TestPeer::setVisible(bool visible)
     if (visible == visible_)
         return;
     if (!visible)
-        invalidate({0, 0, bounds_.width, bounds_.height});
+        invalidateArea({0, 0, bounds_.width, bounds_.height});
     visible_ = visible;
     if (visible)
-        invalidate({0, 0, bounds_.width, bounds_.height});
+        invalidateArea({0, 0, bounds_.width, bounds_.height});
     if (!visible && backend_.active_ == this)
         backend_.active_ = nullptr;
 }
@@ -117,7 +117,7 @@ void TestPeer::setText(const std::string &text)
 {
     text_ = text;
     if (isButton())
-        invalidate({0, 0, bounds_.width, bounds_.height});
+        invalidateArea({0, 0, bounds_.width, bounds_.height});
 }
 
 void TestPeer::setFont(const FontSpec &font, Rgb colour)
@@ -132,7 +132,14 @@ void TestPeer::setAccessibleName(const std::string &name)
 }
 
 // Only what can be seen is painted, as on a screen.
-void TestPeer::invalidate(const Rect &area)
+void TestPeer::invalidate(const std::vector<Rect> &areas)
+{
+    ++invalidations_;
+    for (const Rect &area : areas)
+        invalidateArea(area);
+}
+
+void TestPeer::invalidateArea(const Rect &area)
 {
     if (!showing())
         return;
@@ -175,7 +182,7 @@ void TestPeer::setChecked(bool checked)
     if (checked == checked_)
         return;
     checked_ = checked;
-    invalidate({0, 0, bounds_.width, bounds_.height});
+    invalidateArea({0, 0, bounds_.width, bounds_.height});
 }
 
 void TestPeer::setFrame(const FrameStyle &style)

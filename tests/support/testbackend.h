@@ -49,6 +49,8 @@ public:
     int moves() const { return moves_; }
     // How often it was given other bounds: a move or a new size each.
     int boundsChanges() const { return boundsChanges_; }
+    // How often the component asked for a repaint.
+    int invalidations() const { return invalidations_; }
     // Its bounds in its window's client area.
     Rect boundsInWindow() const;
     // The part of it that can be seen: its bounds, cut by those of the peers it lies in.
@@ -66,7 +68,7 @@ public:
     void setText(const std::string &text) override;
     void setFont(const FontSpec &font, Rgb colour) override;
     void setAccessibleName(const std::string &name) override;
-    void invalidate(const Rect &area) override;
+    void invalidate(const std::vector<Rect> &areas) override;
     bool hasFocus() const override;
     void setFocus() override;
     void setTabStop(bool tabStop) override;
@@ -83,6 +85,8 @@ private:
     friend class TestBackend;
 
     TestPeer &window();
+    // What the platform paints again of its own accord, as a window's is moved or shown.
+    void invalidateArea(const Rect &area);
     // Paints itself, then what lies in it, on a canvas in window coordinates clipped to clip.
     void paintTree(Bitmap &screen, const Rect &clip);
     bool isButton() const { return kind_ == PeerKind::PushButton || kind_ == PeerKind::CheckBox; }
@@ -104,6 +108,7 @@ private:
     FrameStyle frame_;
     Point frameTopLeft_;
     int moves_ = 0;
+    int invalidations_ = 0;
     int boundsChanges_ = 0;
     // A window's: what waits to be painted, in its coordinates; and what is on its screen.
     std::vector<Rect> invalid_;

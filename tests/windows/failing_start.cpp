@@ -1,6 +1,8 @@
-// The program as it ships, but for a Start handler that fails the first time it is called.
-// A second thread looks on as a user would, through the windows alone: it clicks Start,
-// finds the error box, checks it, presses OK, and sees the program carry on and end.
+// The program as it ships, but for a Start handler and a Running Man handler that each fail
+// the first time they are called. A second thread looks on as a user would, through the
+// windows alone: it clicks Start, finds the error box, checks it, presses OK, and sees the
+// program carry on; then, while the countdown runs, it ticks Running Man and sees the
+// countdown go on behind the second box; and it closes the program.
 //
 // The executable is called Pellory_Small.failing.exe: its application title, the box's
 // caption, is its name cut at the first ".", in lower case after the first letter.
@@ -35,7 +37,7 @@ const wchar_t *const Title = L"Pellory_small";
 // Long enough for a loaded machine; nothing here waits this long when all is well.
 constexpr auto Patience = 20s;
 
-// Stands in for Start's handler: fails the first time, then hands on to the real one.
+// Stands in for a handler: fails the first time, then hands on to the real one.
 struct FailsOnce
 {
     TNotifyEvent original;
@@ -156,8 +158,23 @@ private:
         // It carries on: Start now runs its real handler, and the countdown shows its first tick.
         PostMessageW(start, BM_CLICK, 0, 0);
         check(waitFor([&] { return textOf(label) == L"0:59"; }), "Start then counts down");
+        if (!countsOnBehindABox(window, label))
+            return false;
         PostMessageW(childWithText(window, L"Close"), BM_CLICK, 0, 0);
         return true;
+    }
+
+    // The clock keeps time while the box's own loop hands the program's messages on.
+    bool countsOnBehindABox(HWND window, HWND label)
+    {
+        PostMessageW(childWithText(window, L"Running Man"), BM_CLICK, 0, 0);
+        const HWND box = waitFor([] { return FindWindowW(L"#32770", Title); });
+        if (!check(box, "a box comes up while the countdown runs"))
+            return false;
+        const std::wstring shown = textOf(label);
+        check(waitFor([&] { return textOf(label) != shown; }), "the countdown goes on behind it");
+        PostMessageW(childWithText(box, L"OK"), BM_CLICK, 0, 0);
+        return check(waitFor([&] { return !IsWindow(box); }), "OK closes the second box");
     }
 
     bool check(bool passed, const char *what)
@@ -200,8 +217,10 @@ int main(int argc, char *argv[])
     Application.Initialize();
     Application.MainFormOnTaskBar = true;
     Application.CreateForm(Form9);
-    FailsOnce failing{Form9->btnStart->onClick()};
-    Form9->btnStart->setOnClick(TNotifyEvent(&failing, &FailsOnce::click));
+    FailsOnce failingStart{Form9->btnStart->onClick()};
+    Form9->btnStart->setOnClick(TNotifyEvent(&failingStart, &FailsOnce::click));
+    FailsOnce failingTick{Form9->cbMan->onClick()};
+    Form9->cbMan->setOnClick(TNotifyEvent(&failingTick, &FailsOnce::click));
 
     Onlooker onlooker;
     std::thread looking(&Onlooker::run, &onlooker, GetCurrentThreadId());

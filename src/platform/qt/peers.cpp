@@ -197,9 +197,12 @@ void QtPeer::setAccessibleName(const std::string &name)
     widget_->setAccessibleName(QString::fromStdString(name));
 }
 
-void QtPeer::invalidate(const Rect &area)
+void QtPeer::invalidate(const std::vector<Rect> &areas)
 {
-    widget_->update(QRect(area.left, area.top, area.width, area.height));
+    QRegion region;
+    for (const Rect &area : areas)
+        region += QRect(area.left, area.top, area.width, area.height);
+    widget_->update(region);
 }
 
 bool QtPeer::hasFocus() const

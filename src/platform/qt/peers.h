@@ -65,7 +65,7 @@ public:
     void setText(const std::string &text) override;
     void setFont(const FontSpec &font, Rgb colour) override;
     void setAccessibleName(const std::string &name) override;
-    void invalidate(const Rect &area) override;
+    void invalidate(const std::vector<Rect> &areas) override;
     bool hasFocus() const override;
     void setFocus() override;
     void setTabStop(bool tabStop) override;

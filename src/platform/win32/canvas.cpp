@@ -28,6 +28,49 @@ HFONT FontCache::font(const FontSpec &spec)
     return font;
 }
 
+Offscreen::~Offscreen()
+{
+    if (previous_)
+        SelectObject(dc_, previous_);
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    if (dc_)
+        DeleteDC(dc_);
+}
+
+HDC Offscreen::prepare(Size size)
+{
+    if (!dc_ && !(dc_ = CreateCompatibleDC(nullptr)))
+        return nullptr;
+    if (size.width <= size_.width && size.height <= size_.height)
+        return dc_;
+    const Size grown{std::max(size.width, size_.width), std::max(size.height, size_.height)};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = grown.width;
+    info.bmiHeader.biHeight = -grown.height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    const HGDIOBJ replaced = SelectObject(dc_, bitmap);
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    else
+        previous_ = replaced;
+    bitmap_ = bitmap, bits_ = bits, size_ = grown;
+    return dc_;
+}
+
+Bitmap::Pixel *Offscreen::pixels() const
+{
+    GdiFlush();
+    return static_cast<Bitmap::Pixel *>(bits_);
+}
+
 void GdiCanvas::fillRect(const Rect &area, Rgb colour)
 {
     const RECT rect{area.left, area.top, area.right(), area.bottom()};
@@ -39,15 +82,15 @@ void GdiCanvas::fillRect(const Rect &area, Rgb colour)
 void GdiCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
 {
     const std::wstring wide = ToUtf16(text);
-    const HGDIOBJ previous = SelectObject(dc_, fonts_.font(font));
+    const HGDIOBJ previous = SelectObject(dc_, resources_.fonts.font(font));
     SetTextColor(dc_, ToColorRef(colour));
     SetBkMode(dc_, TRANSPARENT);
     TextOutW(dc_, x, y, wide.data(), int(wide.size()));
     SelectObject(dc_, previous);
 }
 
-// Only the part of the picture that the clipping lets through is copied into a
-// bitmap GDI can blend from: a frame of an animation repaints a small area of
+// Only the part of the picture that the clipping lets through is copied into
+// the bitmap GDI blends from: a frame of an animation repaints a small area of
 // a large picture. The pixels are already in AlphaBlend's form: premultiplied
 // 0xAARRGGBB, rows from the top.
 void GdiCanvas::draw(int x, int y, const Bitmap &picture)
@@ -62,49 +105,36 @@ void GdiCanvas::draw(int x, int y, const Bitmap &picture)
     if (width <= 0 || height <= 0)
         return;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    const HBITMAP part = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!part)
+    Offscreen &strip = resources_.pictureStrip;
+    const HDC source = strip.prepare({width, height});
+    if (!source)
         return;
-    auto *to = static_cast<Bitmap::Pixel *>(bits);
-    for (int row = 0; row < height; ++row)
-        std::copy_n(picture.row(top - y + row) + (left - x), width, to + std::size_t(row) * width);
-
-    const HDC source = CreateCompatibleDC(dc_);
-    const HGDIOBJ previous = SelectObject(source, part);
+    Bitmap::Pixel *to = strip.pixels();
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(picture.row(top - y + row) + (left - x), width,
+                    to + std::size_t(row) * std::size_t(strip.width()));
+    }
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc_, left, top, width, height, source, 0, 0, width, height, blend);
-    SelectObject(source, previous);
-    DeleteDC(source);
-    DeleteObject(part);
 }
 
-PaintBuffer::PaintBuffer(HDC target, const RECT &area)
-    : target_(target), area_(area), dc_(CreateCompatibleDC(target)),
-      bitmap_(dc_ ? CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top)
-                  : nullptr)
+PaintBuffer::PaintBuffer(HDC target, const RECT &area, Offscreen &buffer)
+    : target_(target), area_(area),
+      buffer_(buffer.prepare({area.right - area.left, area.bottom - area.top}))
 {
-    if (!bitmap_)
+    if (!buffer_)
         return;
-    previous_ = SelectObject(dc_, bitmap_);
-    SetViewportOrgEx(dc_, -area.left, -area.top, nullptr);
+    SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+    // The bitmap may be larger than the area: what is painted keeps to the area.
+    IntersectClipRect(buffer_, area.left, area.top, area.right, area.bottom);
 }
 
 PaintBuffer::~PaintBuffer()
 {
-    if (bitmap_) {
-        BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top,
-               dc_, area_.left, area_.top, SRCCOPY);
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-    }
-    if (dc_)
-        DeleteDC(dc_);
+    if (!buffer_)
+        return;
+    BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top,
+           buffer_, area_.left, area_.top, SRCCOPY);
+    SelectClipRgn(buffer_, nullptr);
+    SetViewportOrgEx(buffer_, 0, 0, nullptr);
 }

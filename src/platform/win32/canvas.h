@@ -23,6 +23,40 @@ private:
     std::vector<std::pair<FontSpec, HFONT>> fonts_;
 };
 
+// A memory DC with a top-down 32-bit DIB section in it, kept and grown as it is
+// needed: made afresh for each paint, each would cost the system a round of
+// work and the process a mapping of memory.
+class Offscreen
+{
+public:
+    Offscreen() = default;
+    ~Offscreen();
+    Offscreen(const Offscreen &) = delete;
+    Offscreen &operator=(const Offscreen &) = delete;
+
+    // The DC, its bitmap at least size; nullptr where none can be had.
+    HDC prepare(Size size);
+    // Its pixels, rows of width() pixels from the top, once nothing is left to draw there.
+    Bitmap::Pixel *pixels() const;
+    int width() const { return size_.width; }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    void *bits_ = nullptr;
+    Size size_;
+};
+
+// What painting on Windows keeps from one paint to the next: the fonts, the
+// bitmap paint goes to before the screen, and the one pictures are blended from.
+struct DrawingResources
+{
+    FontCache fonts;
+    Offscreen paintBuffer;
+    Offscreen pictureStrip;
+};
+
 inline COLORREF ToColorRef(Rgb colour)
 {
     return RGB(colour.red, colour.green, colour.blue);
@@ -33,7 +67,7 @@ inline COLORREF ToColorRef(Rgb colour)
 class GdiCanvas : public Canvas
 {
 public:
-    GdiCanvas(HDC dc, FontCache &fonts) : dc_(dc), fonts_(fonts) { }
+    GdiCanvas(HDC dc, DrawingResources &resources) : dc_(dc), resources_(resources) { }
 
     void fillRect(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
@@ -41,7 +75,7 @@ public:
 
 private:
     HDC dc_;
-    FontCache &fonts_;
+    DrawingResources &resources_;
 };
 
 // Paint goes to a bitmap off the screen, which is copied to the window in one
@@ -51,17 +85,15 @@ class PaintBuffer
 {
 public:
     // area is in the target's coordinates, and stays so in dc().
-    PaintBuffer(HDC target, const RECT &area);
+    PaintBuffer(HDC target, const RECT &area, Offscreen &buffer);
     ~PaintBuffer();
     PaintBuffer(const PaintBuffer &) = delete;
     PaintBuffer &operator=(const PaintBuffer &) = delete;
 
-    HDC dc() const { return bitmap_ ? dc_ : target_; }
+    HDC dc() const { return buffer_ ? buffer_ : target_; }
 
 private:
     HDC target_;
     RECT area_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    HDC buffer_;
 };

@@ -1,6 +1,7 @@
 #include "peers.h"
 
 #include "canvas.h"
+#include "clock.h"
 #include "unicode.h"
 
 #include "platform/sysutils.h"
@@ -150,8 +151,9 @@ void Win32Peer::registerClasses()
 
 // Forms are made where the system places new windows; a form's Left and Top
 // move it from there.
-Win32Peer::Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events, FontCache &fonts)
-    : kind_(kind), parent_(parent), events_(events), fonts_(fonts), settingFrame_(true)
+Win32Peer::Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events,
+                     DrawingResources &drawing)
+    : kind_(kind), parent_(parent), events_(events), drawing_(drawing), settingFrame_(true)
 {
     const Creation creation = creationOf(kind);
     const HWND parentWindow = parent ? parent->window_ : nullptr;
@@ -313,6 +315,16 @@ std::optional<LRESULT> Win32Peer::handleFormMessage(UINT message, WPARAM wParam,
         if (!settingFrame_)
             events_.resized({LOWORD(lParam), HIWORD(lParam)});
         return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        // The system's own loop hands messages on while the window is dragged or
+        // its menu is open.
+        WindowsClock::systemLoopStarted();
+        return std::nullopt;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        WindowsClock::systemLoopEnded();
+        return std::nullopt;
     case WM_CLOSE:
         // The title bar's close button, Alt+F4, Close on the system menu and
         // close() all come here.
@@ -365,7 +377,7 @@ void Win32Peer::paint()
     PAINTSTRUCT painting;
     const HDC dc = BeginPaint(window_, &painting);
     if (!IsRectEmpty(&painting.rcPaint)) {
-        PaintBuffer buffer(dc, painting.rcPaint);
+        PaintBuffer buffer(dc, painting.rcPaint, drawing_.paintBuffer);
         paintSurface(buffer.dc());
     }
     EndPaint(window_, &painting);
@@ -381,7 +393,7 @@ void Win32Peer::paintSurface(HDC dc)
         parent_->paintSurface(dc);
         OffsetViewportOrgEx(dc, bounds_.left, bounds_.top, nullptr);
     }
-    GdiCanvas canvas(dc, fonts_);
+    GdiCanvas canvas(dc, drawing_);
     events_.paint(canvas);
     RestoreDC(dc, saved);
 }
@@ -518,13 +530,20 @@ void Win32Peer::updateWindowText()
 void Win32Peer::setFont(const FontSpec &font, Rgb)
 {
     if (isButton())
-        SendMessageW(window_, WM_SETFONT, WPARAM(fonts_.font(font)), TRUE);
+        SendMessageW(window_, WM_SETFONT, WPARAM(drawing_.fonts.font(font)), TRUE);
 }
 
-void Win32Peer::invalidate(const Rect &area)
+// One region for all of them: each call is a round of work for the system.
+void Win32Peer::invalidate(const std::vector<Rect> &areas)
 {
-    const RECT rect{area.left, area.top, area.right(), area.bottom()};
-    InvalidateRect(window_, &rect, FALSE);
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (const Rect &area : areas) {
+        const HRGN part = CreateRectRgn(area.left, area.top, area.right(), area.bottom());
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    InvalidateRgn(window_, region, FALSE);
+    DeleteObject(region);
 }
 
 bool Win32Peer::hasFocus() const

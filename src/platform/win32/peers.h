@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-class FontCache;
+struct DrawingResources;
 
 // Every control is a window of its own, as screen readers and the system's
 // keyboard focus want it. Forms and panels are windows of this program's own
@@ -22,7 +22,7 @@ class FontCache;
 class Win32Peer : public Peer
 {
 public:
-    Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events, FontCache &fonts);
+    Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events, DrawingResources &drawing);
     ~Win32Peer() override;
     Win32Peer(const Win32Peer &) = delete;
     Win32Peer &operator=(const Win32Peer &) = delete;
@@ -40,7 +40,7 @@ public:
     void setText(const std::string &text) override;
     void setFont(const FontSpec &font, Rgb colour) override;
     void setAccessibleName(const std::string &name) override;
-    void invalidate(const Rect &area) override;
+    void invalidate(const std::vector<Rect> &areas) override;
     bool hasFocus() const override;
     void setFocus() override;
     void setTabStop(bool tabStop) override;
@@ -85,7 +85,7 @@ private:
     PeerKind kind_;
     Win32Peer *parent_;
     PeerEvents &events_;
-    FontCache &fonts_;
+    DrawingResources &drawing_;
     HWND window_ = nullptr;
     // A system control's own window procedure.
     WNDPROC systemProc_ = nullptr;

@@ -37,14 +37,14 @@ void Win32Backend::initialize()
 
 std::unique_ptr<Peer> Win32Backend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
 {
-    return std::make_unique<Win32Peer>(kind, static_cast<Win32Peer *>(parent), events, fonts_);
+    return std::make_unique<Win32Peer>(kind, static_cast<Win32Peer *>(parent), events, drawing_);
 }
 
 // The line's height is the font's: ascent and descent, without the spacing between lines.
 TextExtent Win32Backend::measureText(const FontSpec &font, std::string_view text)
 {
     const std::wstring wide = ToUtf16(text);
-    const HGDIOBJ previous = SelectObject(screen_, fonts_.font(font));
+    const HGDIOBJ previous = SelectObject(screen_, drawing_.fonts.font(font));
     SIZE size{};
     GetTextExtentPoint32W(screen_, wide.data(), int(wide.size()), &size);
     TEXTMETRICW metrics{};
@@ -111,7 +111,9 @@ void Win32Backend::showErrorBox(const std::string &caption, const std::string &t
                         : GetActiveWindow();
     if (window && !IsWindowVisible(window))
         window = nullptr;
+    WindowsClock::systemLoopStarted();
     MessageBoxW(window, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), MB_OK | MB_ICONERROR);
+    WindowsClock::systemLoopEnded();
 }
 
 void Win32Backend::beep(const std::string &)
@@ -125,15 +127,20 @@ void Win32Backend::beep(const std::string &)
 void Win32Backend::announce(const std::string &) { }
 
 // A key goes to its form before the focused control gets it, or is translated
-// into characters.
+// into characters. With no message left, the clock waits for the next message
+// or its next alarm.
 int Win32Backend::run()
 {
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (Win32Peer::formTakesKey(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                return int(message.wParam);
+            if (Win32Peer::formTakesKey(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        clock_.waitForMessages();
     }
-    return message.message == WM_QUIT ? int(message.wParam) : 1;
 }

@@ -28,7 +28,7 @@ public:
     int run() override;
 
 private:
-    FontCache fonts_;
+    DrawingResources drawing_;
     // Measures text as the screen shows it.
     HDC screen_;
     WindowsClock clock_;
