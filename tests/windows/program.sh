@@ -16,6 +16,9 @@
 #              session ending, as when the user logs off
 #   stray      messages it never sends, posted by another program to each of its windows
 #              while it counts down, change nothing: it counts on; ended by the Close button
+#   resolution on a screen of 192 pixels per inch (Wine's LogPixels) the window is twice
+#              the size, and so is the time in it; ended by the Close button. It changes
+#              the prefix's settings: it runs in a prefix of its own
 #   resources  the icon, version and manifest the executable carries (nothing is run)
 #
 # Runs under tests/windows/with-wine, and all cases but resources under scripts/with-display
@@ -279,6 +282,53 @@ case_stray() {
     ended "the Close button, after the stray messages"
 }
 
+# The client area's size, as Wine has it: WIDTHxHEIGHT.
+client_size() { inspect window "$caption" | sed -n 's/.* client=[-0-9]*,[-0-9]*,\([0-9]*x[0-9]*\) .*/\1/p'; }
+# How many rows of the window show the time's blue, from a dump of its pixels (4 bytes a
+# pixel, blue first, the rows last).
+blue_rows() {
+    local size
+    size=$(xwininfo -id "$xwindow" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
+    xwd -silent -id "$xwindow" | python3 -c '
+import sys
+width, height = map(int, sys.argv[1].split("x"))
+pixels = sys.stdin.buffer.read()[-width * height * 4:]
+row = width * 4
+print(sum(1 for y in range(height)
+          if any(pixels[i:i + 3] == b"\xff\x00\x00" for i in range(y * row, (y + 1) * row, 4))))
+' "$size"
+}
+# within WHAT VALUE LOW HIGH: VALUE lies from LOW to HIGH, in hundredths.
+within() {
+    [ "$2" -ge "$3" ] && [ "$2" -le "$4" ] || fail "$1: $2 hundredths, not within $3 to $4"
+    echo "ok: $1: $2 hundredths"
+}
+
+case_resolution() {
+    start_program "$exe"
+    one_x_window
+    eventually "frame" "corner=0,0 client=${width}x$height" 10 frame
+    local rows
+    rows=$(blue_rows)
+    inspect click "$caption" Close
+    ended "the Close button, at 96 pixels per inch"
+
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+    start_program "$exe"
+    one_x_window
+    local size twice
+    eventually "the client area, grown" 1 10 eval '[ "$(client_size | cut -dx -f1)" -gt "$width" ] && echo 1'
+    size=$(client_size)
+    sleep 1
+    twice=$(blue_rows)
+    echo "info: at 192 pixels per inch the client area is $size, the time $twice rows high ($rows at 96)"
+    within "the width at 192 pixels per inch over the width at 96" $((${size%x*} * 100 / width)) 190 220
+    within "the height at 192 over the height at 96" $((${size#*x} * 100 / height)) 190 220
+    within "the time's height at 192 over its height at 96" $((twice * 100 / rows)) 180 230
+    inspect click "$caption" Close
+    ended "the Close button, at 192 pixels per inch"
+}
+
 case_resources() {
     local found
     found=$(inspect resources "$exe") || fail "wininspect resources: $found"
@@ -311,6 +361,6 @@ EOF
 }
 
 case "$case" in
-    controls | keys | countdown | minimised | stray | resources) "case_$case" ;;
+    controls | keys | countdown | minimised | stray | resolution | resources) "case_$case" ;;
     *) fail "no case $case" ;;
 esac
