@@ -67,7 +67,6 @@ HDC Offscreen::prepare(Size size)
 
 Bitmap::Pixel *Offscreen::pixels() const
 {
-    GdiFlush();
     return static_cast<Bitmap::Pixel *>(bits_);
 }
 

@@ -12,8 +12,10 @@ constexpr wchar_t ClockClass[] = L"PelloryClock";
 // The clock's one window timer; WM_TIMER of any other id is not the clock's.
 constexpr UINT_PTR AlarmTimer = 1;
 
-// The platform's clock, which the system's loops are told of.
-WindowsClock *platformClock = nullptr;
+// A window timer left running after it went off, to be set anew by the alarm
+// set next, goes off again at least this long before the earliest alarm:
+// nearer, it is set for that alarm at once.
+constexpr std::chrono::milliseconds NearEnough{20};
 
 // How long a wait for a time to come lasts, at least 0, in whole milliseconds up.
 long long millisecondsUntil(std::chrono::steady_clock::time_point time)
@@ -27,6 +29,8 @@ long long millisecondsUntil(std::chrono::steady_clock::time_point time)
 
 // A clock without its window has no timer: schedule() then returns none, which
 // the timers' owners report.
+// A clock without its window has no timer: schedule() then returns none, which
+// the timers' owners report.
 WindowsClock::WindowsClock()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -38,43 +42,13 @@ WindowsClock::WindowsClock()
     RegisterClassExW(&windowClass); // fails harmlessly where a clock before this one registered it
     window_ = CreateWindowExW(0, ClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
                               this);
-    platformClock = this;
 }
 
 WindowsClock::~WindowsClock()
 {
-    platformClock = nullptr;
     setFinerTick(false);
     if (window_)
         DestroyWindow(window_);
-}
-
-void WindowsClock::waitForMessages()
-{
-    DWORD timeout = INFINITE;
-    if (wanted_) {
-        const long long wait = millisecondsUntil(*wanted_);
-        if (wait == 0) {
-            fireDue();
-            return;
-        }
-        timeout = DWORD(std::min<long long>(wait, INFINITE - 1));
-    }
-    if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE)
-        == WAIT_TIMEOUT)
-        fireDue();
-}
-
-void WindowsClock::systemLoopStarted()
-{
-    if (platformClock && ++platformClock->systemLoops_ == 1)
-        platformClock->setWindowTimer();
-}
-
-void WindowsClock::systemLoopEnded()
-{
-    if (platformClock && platformClock->systemLoops_ > 0 && --platformClock->systemLoops_ == 0)
-        platformClock->setWindowTimer();
 }
 
 LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wParam,
@@ -92,12 +66,18 @@ LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Each setting of the window timer is a request to the system, and so a wait
+// for its answer: the timer is set only where it would not go off in time.
 void WindowsClock::setTimer(std::optional<TimePoint> earliest)
 {
     wanted_ = earliest;
     setFinerTick(wanted_.has_value());
-    if (firing_ == 0)
-        setWindowTimer();
+    if (firing_ > 0)
+        return;
+    if (!wanted_)
+        stopWindowTimer();
+    else if (!timerRunning_ || timerSetFor_ != wanted_)
+        startWindowTimer(*wanted_);
 }
 
 // Waits keep to the system's tick, 15.6 ms by default: while an alarm is
@@ -113,35 +93,45 @@ void WindowsClock::setFinerTick(bool finer)
     finerTick_ = finer;
 }
 
-// The window timer repeats: once it has gone off it is set again, once the
-// alarms due are called, for whatever is left, even for the time it was set
-// for, which it may have reached a little early. Until then it goes on going
-// off at its period, so a call that runs a loop of its own (the error box)
-// still has the alarms that fall due meanwhile called.
+// The window timer repeats at its period until it is set anew: a call that runs
+// a loop of its own (the error box) still has the alarms that fall due meanwhile
+// called. Once the calls are done it is left running where it will go off again
+// well before the earliest alarm, or where no alarm is left: the call that set
+// it last, an animation's next frame, is likely to set it anew before that, or
+// to leave nothing for it to do, when it stops. A timer that went off early,
+// with nothing due, is set for the earliest alarm at once.
 void WindowsClock::timerWentOff()
 {
+    const auto now = std::chrono::steady_clock::now();
     timerSetFor_.reset();
+    nextGoingOff_ = now + period_;
+    if (!wanted_) {
+        stopWindowTimer();
+        return;
+    }
+    if (*wanted_ > now) {
+        startWindowTimer(*wanted_);
+        return;
+    }
     ++firing_;
     fireDue();
     --firing_;
-    setWindowTimer();
+    if (wanted_ && nextGoingOff_ > *wanted_ - NearEnough)
+        startWindowTimer(*wanted_);
 }
 
-// Each setting of the window timer is a request to the system: it is set only
-// while a loop of the system's runs, and not again for the time it is set for.
-void WindowsClock::setWindowTimer()
+void WindowsClock::startWindowTimer(TimePoint due)
 {
-    const std::optional<TimePoint> wanted = systemLoops_ > 0 ? wanted_ : std::nullopt;
-    if (!wanted) {
-        if (std::exchange(timerRunning_, false))
-            KillTimer(window_, AlarmTimer);
-        timerSetFor_.reset();
-        return;
-    }
-    if (wanted == timerSetFor_)
-        return;
-    const auto milliseconds = UINT(std::clamp<long long>(millisecondsUntil(*wanted),
-                                                         USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
-    timerRunning_ = SetTimer(window_, AlarmTimer, milliseconds, nullptr) != 0;
-    timerSetFor_ = timerRunning_ ? wanted : std::nullopt;
+    period_ = std::chrono::milliseconds(
+            std::clamp<long long>(millisecondsUntil(due), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+    timerRunning_ = SetTimer(window_, AlarmTimer, UINT(period_.count()), nullptr) != 0;
+    timerSetFor_ = timerRunning_ ? std::optional(due) : std::nullopt;
+    nextGoingOff_ = std::chrono::steady_clock::now() + period_;
+}
+
+void WindowsClock::stopWindowTimer()
+{
+    if (std::exchange(timerRunning_, false))
+        KillTimer(window_, AlarmTimer);
+    timerSetFor_.reset();
 }

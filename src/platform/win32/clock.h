@@ -4,13 +4,12 @@
 
 #include <windows.h>
 
-// The platform's clock on Windows. The program's message loop waits for the
-// earliest alarm as it waits for messages (waitForMessages), which costs the
-// system no more than the wait itself, and calls the alarms on the
-// user-interface thread. While a message loop of the system's runs instead (an
-// error box is up, the window is dragged, a menu is open), a window timer of
-// the clock's own message-only window keeps time: every loop hands its
-// WM_TIMER messages on. With no alarm pending, nothing waits for one.
+// The platform's clock on Windows: its timer is a window timer (SetTimer) of a
+// message-only window of the clock's own, so the alarms' calls run on the
+// user-interface thread as its WM_TIMER messages are handled. Every message
+// loop hands those on, not only the program's own: the clock keeps time while
+// a message box is up, a window is dragged or a system menu is open. With no
+// alarm pending, the timer is off.
 class WindowsClock : public SystemClock
 {
 public:
@@ -19,12 +18,6 @@ public:
     WindowsClock(const WindowsClock &) = delete;
     WindowsClock &operator=(const WindowsClock &) = delete;
 
-    // Waits until a message comes or the earliest alarm falls due, and calls those due.
-    void waitForMessages();
-    // A loop of the system's starts handing the thread's messages on, or ends; loops nest.
-    static void systemLoopStarted();
-    static void systemLoopEnded();
-
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
@@ -32,15 +25,18 @@ private:
     void setTimer(std::optional<TimePoint> earliest) override;
     void setFinerTick(bool finer);
     void timerWentOff();
-    void setWindowTimer();
+    void startWindowTimer(TimePoint due);
+    void stopWindowTimer();
 
     HWND window_ = nullptr;
-    // The time the clock waits for, if any.
+    // The time the clock wants its timer for, if any.
     std::optional<TimePoint> wanted_;
     bool finerTick_ = false;
-    int systemLoops_ = 0;
-    // Whether the window timer runs, and the time it was set for until it goes off.
+    // The window timer: whether it runs, how often it goes off, when it goes
+    // off next, and the time it was set for until it goes off.
     bool timerRunning_ = false;
+    std::chrono::milliseconds period_{0};
+    TimePoint nextGoingOff_;
     std::optional<TimePoint> timerSetFor_;
     int firing_ = 0;
 };

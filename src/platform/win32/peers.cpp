@@ -1,7 +1,6 @@
 #include "peers.h"
 
 #include "canvas.h"
-#include "clock.h"
 #include "unicode.h"
 
 #include "platform/sysutils.h"
@@ -315,16 +314,6 @@ std::optional<LRESULT> Win32Peer::handleFormMessage(UINT message, WPARAM wParam,
         if (!settingFrame_)
             events_.resized({LOWORD(lParam), HIWORD(lParam)});
         return 0;
-    case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-        // The system's own loop hands messages on while the window is dragged or
-        // its menu is open.
-        WindowsClock::systemLoopStarted();
-        return std::nullopt;
-    case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-        WindowsClock::systemLoopEnded();
-        return std::nullopt;
     case WM_CLOSE:
         // The title bar's close button, Alt+F4, Close on the system menu and
         // close() all come here.

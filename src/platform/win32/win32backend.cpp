@@ -111,9 +111,7 @@ void Win32Backend::showErrorBox(const std::string &caption, const std::string &t
                         : GetActiveWindow();
     if (window && !IsWindowVisible(window))
         window = nullptr;
-    WindowsClock::systemLoopStarted();
     MessageBoxW(window, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), MB_OK | MB_ICONERROR);
-    WindowsClock::systemLoopEnded();
 }
 
 void Win32Backend::beep(const std::string &)
@@ -127,20 +125,15 @@ void Win32Backend::beep(const std::string &)
 void Win32Backend::announce(const std::string &) { }
 
 // A key goes to its form before the focused control gets it, or is translated
-// into characters. With no message left, the clock waits for the next message
-// or its next alarm.
+// into characters.
 int Win32Backend::run()
 {
     MSG message{};
-    for (;;) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                return int(message.wParam);
-            if (Win32Peer::formTakesKey(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        clock_.waitForMessages();
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (Win32Peer::formTakesKey(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+    return message.message == WM_QUIT ? int(message.wParam) : 1;
 }
