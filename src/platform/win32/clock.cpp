@@ -12,10 +12,13 @@ constexpr wchar_t ClockClass[] = L"PelloryClock";
 // The clock's one window timer; WM_TIMER of any other id is not the clock's.
 constexpr UINT_PTR AlarmTimer = 1;
 
-// A window timer left running after it went off, to be set anew by the alarm
-// set next, goes off again at least this long before the earliest alarm:
-// nearer, it is set for that alarm at once.
+// A window timer is left running after it went off, to be set anew by the alarm
+// set next, only where it goes off again at least NearEnough before the
+// earliest alarm, and no sooner than Unhurried: the next frame of an animation
+// sets it anew long before that, where a timer going off in a moment, or for
+// the earliest alarm itself, is better set for that alarm at once.
 constexpr std::chrono::milliseconds NearEnough{20};
+constexpr std::chrono::milliseconds Unhurried{200};
 
 // How long a wait for a time to come lasts, at least 0, in whole milliseconds up.
 long long millisecondsUntil(std::chrono::steady_clock::time_point time)
@@ -95,28 +98,33 @@ void WindowsClock::setFinerTick(bool finer)
 
 // The window timer repeats at its period until it is set anew: a call that runs
 // a loop of its own (the error box) still has the alarms that fall due meanwhile
-// called. Once the calls are done it is left running where it will go off again
-// well before the earliest alarm, or where no alarm is left: the call that set
-// it last, an animation's next frame, is likely to set it anew before that, or
-// to leave nothing for it to do, when it stops. A timer that went off early,
-// with nothing due, is set for the earliest alarm at once.
+// called. Once the calls are done it is left running where no alarm is left, or
+// where it goes off again well before the earliest alarm but not in a moment:
+// the call that set it last, an animation's next frame, is likely to set it
+// anew before that. Where it then goes off early, with nothing due, it is set
+// for the earliest alarm at once, and not left running the next time, which
+// would go on waking early at the period the early waking left it with.
 void WindowsClock::timerWentOff()
 {
     const auto now = std::chrono::steady_clock::now();
     timerSetFor_.reset();
     nextGoingOff_ = now + period_;
+    const bool early = std::exchange(wentOffEarly_, false);
     if (!wanted_) {
         stopWindowTimer();
         return;
     }
     if (*wanted_ > now) {
         startWindowTimer(*wanted_);
+        wentOffEarly_ = true;
         return;
     }
     ++firing_;
     fireDue();
     --firing_;
-    if (wanted_ && nextGoingOff_ > *wanted_ - NearEnough)
+    const bool leaveRunning = !wanted_
+            || (!early && period_ >= Unhurried && nextGoingOff_ <= *wanted_ - NearEnough);
+    if (!leaveRunning)
         startWindowTimer(*wanted_);
 }
 

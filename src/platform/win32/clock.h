@@ -38,5 +38,6 @@ private:
     std::chrono::milliseconds period_{0};
     TimePoint nextGoingOff_;
     std::optional<TimePoint> timerSetFor_;
+    bool wentOffEarly_ = false;
     int firing_ = 0;
 };
