@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/gifimage.h"
+#include "platform/pngimage.h"
 #include "platform/timer.h"
 
 class TForm9 : public TForm

@@ -13,7 +13,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    backend_->initialize();
+    backend_->setUp();
     SetHandlerErrorSink([this](const std::exception &error) { showException(error); });
 }
 
@@ -36,7 +36,7 @@ int TApplication::Run()
     if (failed_ || !mainForm_)
         return 1;
     mainForm_->show();
-    return backend_->run();
+    return backend_->runEventLoop();
 }
 
 std::string TApplication::title() const

@@ -5,9 +5,11 @@
 // implements it; nothing above this file sees a toolkit's type.
 //
 //   components      TForm, TButton, TLabel, ...: state, rules and painting
-//        |  Backend: make peers, measure text, resources, box, beep, loop
-//        |  Peer:    bounds, text, font, focus, clicks, the window's frame
-//        v  Canvas:  fill, text, pictures
+//        |  Backend:    make peers, measure text, resources, box, beep, loop
+//        |  Peer:       bounds, text, font, focus, repaints
+//        |  ButtonPeer: ... and presses, checks      (TButton, TCheckBox)
+//        |  WindowPeer: ... and its frame and place  (TForm)
+//        v  Canvas:     fill, text, pictures
 //   a backend       Qt 6 Widgets on Linux, Win32 on Windows
 //        |  PeerEvents: paint, clicked, activated, key, closed, resized
 //        ^
@@ -75,15 +77,16 @@ protected:
     ~Canvas() = default;
 };
 
-// The kinds of peer a backend makes.
-enum class PeerKind {
-    Window, // a top-level window with a frame: a form
-    Container, // holds other controls; painted by its control
-    StaticText, // painted by its control; screen readers read its text
-    Graphic, // a picture, painted by its control
-    PushButton, // the platform's own push button
-    CheckBox, // the platform's own check box, with two states
+// The controls whose peers are painted by their components, as against the
+// platform's own buttons.
+enum class ControlKind {
+    Container, // holds other controls
+    StaticText, // screen readers read its text
+    Graphic, // a picture
 };
+
+// The platform's own buttons.
+enum class ButtonKind { PushButton, CheckBox };
 
 // How a window's frame looks and where it first goes.
 struct FrameStyle
@@ -119,14 +122,14 @@ protected:
     ~PeerEvents() = default;
 };
 
-// A control's counterpart on the platform. Operations that mean nothing for a
-// kind of peer do nothing.
+// A control's counterpart on the platform: a control painted by its component.
+// The platform's own buttons and the windows have more to them (ButtonPeer,
+// WindowPeer).
 class Peer
 {
 public:
     virtual ~Peer() = default;
 
-    // Every kind.
     // Within the parent's client area; a window's gives its client size alone.
     virtual void setBounds(const Rect &bounds) = 0;
     virtual void setVisible(bool visible) = 0;
@@ -139,27 +142,38 @@ public:
     // Has areas, in the control's coordinates, painted again soon.
     virtual void invalidate(const std::vector<Rect> &areas) = 0;
     virtual bool hasFocus() const = 0;
-    virtual void setFocus() = 0;
+    virtual void takeFocus() = 0;
     // Whether the user can give it the focus with the mouse or Tab.
     virtual void setTabStop(bool tabStop) = 0;
+    // Below its parent's other controls, as a control painted on its parent is.
+    virtual void sendToBack() = 0;
     // Calls later, on a turn of the event loop, unless the peer has gone by then.
     virtual void post(std::function<void()> call) = 0;
+};
 
-    // Push buttons and check boxes.
+// A push button or a check box of the platform's own.
+class ButtonPeer : public Peer
+{
+public:
     // Presses it as the user would; the clicked event follows.
-    virtual void click() = 0;
+    virtual void press() = 0;
     virtual bool isChecked() const = 0;
     // Without a clicked event.
     virtual void setChecked(bool checked) = 0;
+};
 
-    // Windows.
+// A top-level window with a frame: a form.
+class WindowPeer : public Peer
+{
+public:
     virtual void setFrame(const FrameStyle &style) = 0;
     // The outer corner of the frame, in screen coordinates.
     virtual Point frameTopLeft() const = 0;
     // Moves the window so that the outer corner of its frame lands on corner, in one move.
     virtual void moveFrameTo(Point corner) = 0;
-    // Hides the window; the event loop ends when the program's last window closes.
-    virtual void close() = 0;
+    // Closes the window as its title bar's close button does: it is hidden, its
+    // closed event follows, and the event loop ends with the program's last window.
+    virtual void closeWindow() = 0;
 };
 
 // The platform as a whole. One backend runs at a time, from the start of the
@@ -174,15 +188,20 @@ public:
 
     // Sets up what the platform needs before the first window: fonts, the
     // program's icon, screen readers, and ending well when told to stop.
-    virtual void initialize() = 0;
-    // A top-level window (no parent), or a control within its parent.
-    virtual std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) = 0;
+    virtual void setUp() = 0;
+    // The backend decides here, once for each kind, what stands for a control.
+    virtual std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) = 0;
+    virtual std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent, PeerEvents &events)
+            = 0;
+    virtual std::unique_ptr<ButtonPeer> createButton(ButtonKind kind, Peer &parent,
+                                                     PeerEvents &events)
+            = 0;
 
     virtual TextExtent measureText(const FontSpec &font, std::string_view text) = 0;
     virtual Rgb systemColor(SystemColor colour) = 0;
     // The screen's logical pixels per inch.
     virtual int pixelsPerInch() = 0;
-    // A file the executable carries, "forms/TForm9" or "res/portrait.png"; none if missing.
+    // A file the executable carries, "forms/TMainForm" or "res/picture.png"; none if missing.
     virtual std::optional<std::string> resource(std::string_view name) = 0;
     virtual std::string executablePath() = 0;
 
@@ -194,7 +213,7 @@ public:
     // Has screen readers say text, in the name of the program's foremost window.
     virtual void announce(const std::string &text) = 0;
     // Runs the event loop until the program's last window closes; returns the exit code.
-    virtual int run() = 0;
+    virtual int runEventLoop() = 0;
 
 protected:
     Backend();

@@ -9,7 +9,7 @@ BeepSink sink;
 } // namespace
 
 // What the beep tells the user comes from the build (PELLORY_BEEP_MEANING).
-bool MessageBeep(unsigned type)
+bool Winapi::MessageBeep(BeepType type)
 {
     Backend &platform = Backend::current();
     // Said as well as heard, for those who cannot hear it.

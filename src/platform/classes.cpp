@@ -83,3 +83,27 @@ TComponent *TComponent::findComponent(std::string_view name) const
     }
     return nullptr;
 }
+
+namespace {
+
+std::vector<const TClass *> &registeredClasses()
+{
+    static std::vector<const TClass *> classes;
+    return classes;
+}
+
+} // namespace
+
+ClassRegistration::ClassRegistration(const TClass &info)
+{
+    registeredClasses().push_back(&info);
+}
+
+const TClass *FindClass(std::string_view name)
+{
+    for (const TClass *info : registeredClasses()) {
+        if (info->name() == name)
+            return info;
+    }
+    return nullptr;
+}

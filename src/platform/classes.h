@@ -120,6 +120,24 @@ private:
     std::vector<TProperty> properties_;
 };
 
+// The classes form descriptions may name. A class is made known by the header
+// that declares it (REGISTER_CLASS), as a program that uses a class includes
+// its header: the window's own header names the controls and pictures its
+// description may hold.
+class ClassRegistration
+{
+public:
+    explicit ClassRegistration(const TClass &info);
+};
+
+// The class a description names; none if no header made it known.
+const TClass *FindClass(std::string_view name);
+
+// clang-format off
+#define REGISTER_CLASS(Name) \
+    inline const ClassRegistration Name##Registration{Name::staticClass()}
+// clang-format on
+
 // Makes an object of class T: a component belongs to its owner, and a picture
 // stands alone. (Controls live in a control: ControlCreator, controls.h.)
 template<class T>

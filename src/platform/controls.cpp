@@ -19,6 +19,14 @@ const EnumNames bevelNames = {{"bvNone", TPanel::bvNone},
                               {"bvLowered", TPanel::bvLowered},
                               {"bvRaised", TPanel::bvRaised}};
 
+// A peer of the kind, inside parent's.
+TControl::PeerMaker controlPeer(ControlKind kind, TWinControl *parent)
+{
+    return [kind, parent](PeerEvents &events) {
+        return Backend::current().createControl(kind, *parent->peer(), events);
+    };
+}
+
 int batches = 0;
 // The controls whose peers wait for their bounds until the last batch ends.
 std::vector<TControl *> awaitingBounds;
@@ -50,9 +58,10 @@ const TClass &TControl::staticClass()
     return info;
 }
 
-TControl::TControl(TWinControl *parent, PeerKind kind) : TComponent(parent), parent_(parent)
+TControl::TControl(TWinControl *parent, const PeerMaker &makePeer)
+    : TComponent(parent), parent_(parent)
 {
-    peer_ = Backend::current().createPeer(kind, parent ? parent->peer() : nullptr, *this);
+    peer_ = makePeer(*this);
     if (parent_)
         parent_->controls_.push_back(this);
     font_.setOnChange([this] { fontChanged(); });
@@ -190,7 +199,9 @@ const TClass &TWinControl::staticClass()
     return info;
 }
 
-TWinControl::TWinControl(TWinControl *parent, PeerKind kind) : TControl(parent, kind) { }
+TWinControl::TWinControl(TWinControl *parent, const PeerMaker &makePeer)
+    : TControl(parent, makePeer)
+{ }
 
 // Its controls go first, while the window they lie in is still there.
 TWinControl::~TWinControl()
@@ -210,7 +221,11 @@ const TClass &TGraphicControl::staticClass()
     return info;
 }
 
-TGraphicControl::TGraphicControl(TWinControl *parent, PeerKind kind) : TControl(parent, kind) { }
+TGraphicControl::TGraphicControl(TWinControl *parent, ControlKind kind)
+    : TControl(parent, controlPeer(kind, parent))
+{
+    peer()->sendToBack();
+}
 
 const TClass &TLabel::staticClass()
 {
@@ -223,7 +238,7 @@ const TClass &TLabel::staticClass()
     return info;
 }
 
-TLabel::TLabel(TWinControl *parent) : TGraphicControl(parent, PeerKind::StaticText) { }
+TLabel::TLabel(TWinControl *parent) : TGraphicControl(parent, ControlKind::StaticText) { }
 
 void TLabel::setCaption(const std::string &caption)
 {
@@ -306,7 +321,7 @@ const TClass &TImage::staticClass()
     return info;
 }
 
-TImage::TImage(TWinControl *parent) : TGraphicControl(parent, PeerKind::Graphic)
+TImage::TImage(TWinControl *parent) : TGraphicControl(parent, ControlKind::Graphic)
 {
     picture_.setOnChange([this](const std::vector<Rect> &areas) { pictureChanged(areas); });
 }
@@ -363,7 +378,9 @@ const TClass &TPanel::staticClass()
     return info;
 }
 
-TPanel::TPanel(TWinControl *parent) : TWinControl(parent, PeerKind::Container) { }
+TPanel::TPanel(TWinControl *parent)
+    : TWinControl(parent, controlPeer(ControlKind::Container, parent))
+{ }
 
 void TPanel::setBevelOuter(TBevelCut bevel)
 {
@@ -404,7 +421,10 @@ const TClass &TButtonControl::staticClass()
     return info;
 }
 
-TButtonControl::TButtonControl(TWinControl *parent, PeerKind kind) : TWinControl(parent, kind)
+TButtonControl::TButtonControl(TWinControl *parent, ButtonKind kind)
+    : TWinControl(parent, [kind, parent](PeerEvents &events) {
+          return Backend::current().createButton(kind, *parent->peer(), events);
+      })
 {
     setTabStop(true);
 }
@@ -426,11 +446,11 @@ const TClass &TButton::staticClass()
     return info;
 }
 
-TButton::TButton(TWinControl *parent) : TButtonControl(parent, PeerKind::PushButton) { }
+TButton::TButton(TWinControl *parent) : TButtonControl(parent, ButtonKind::PushButton) { }
 
 void TButton::Click()
 {
-    peer()->click();
+    buttonPeer().press();
 }
 
 const TClass &TCheckBox::staticClass()
@@ -441,12 +461,12 @@ const TClass &TCheckBox::staticClass()
     return info;
 }
 
-TCheckBox::TCheckBox(TWinControl *parent) : TButtonControl(parent, PeerKind::CheckBox) { }
+TCheckBox::TCheckBox(TWinControl *parent) : TButtonControl(parent, ButtonKind::CheckBox) { }
 
 void TCheckBox::setChecked(bool checked)
 {
     if (checked == isChecked())
         return;
-    peer()->setChecked(checked);
+    buttonPeer().setChecked(checked);
     clicked();
 }

@@ -5,6 +5,7 @@
 #include "events.h"
 #include "graphics.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +72,12 @@ public:
     // The part of the control its parents let show, in its own coordinates.
     Rect visibleArea() const;
 
+    // Makes a control's peer, which hands the platform's events to the control.
+    using PeerMaker = std::function<std::unique_ptr<Peer>(PeerEvents &events)>;
+
 protected:
-    // A control inside parent, or a window when parent is null.
-    TControl(TWinControl *parent, PeerKind kind);
+    // A control inside parent, or a window when parent is null, with the peer makePeer makes.
+    TControl(TWinControl *parent, const PeerMaker &makePeer);
     void requestAlign();
     virtual void fontChanged();
 
@@ -112,10 +116,10 @@ public:
     void setTabStop(bool tabStop);
     bool canFocus() const { return showing(); }
     bool focused() const { return peer()->hasFocus(); }
-    void setFocus() { peer()->setFocus(); }
+    void SetFocus() { peer()->takeFocus(); }
 
 protected:
-    TWinControl(TWinControl *parent, PeerKind kind);
+    TWinControl(TWinControl *parent, const PeerMaker &makePeer);
 
 private:
     friend class TControl;
@@ -125,13 +129,14 @@ private:
     bool tabStop_ = false;
 };
 
-// A control that draws on its parent's surface and never takes the focus.
+// A control that draws on its parent's surface and never takes the focus; it
+// lies below its parent's controls with windows of their own.
 class TGraphicControl : public TControl
 {
     PUBLISHED_CLASS(TGraphicControl)
 
 protected:
-    TGraphicControl(TWinControl *parent, PeerKind kind);
+    TGraphicControl(TWinControl *parent, ControlKind kind);
 };
 
 class TLabel : public TGraphicControl
@@ -169,6 +174,7 @@ private:
     bool autoSize_ = true;
     bool transparent_ = false;
 };
+REGISTER_CLASS(TLabel);
 
 class TImage : public TGraphicControl
 {
@@ -193,6 +199,7 @@ private:
     bool autoSize_ = false;
     bool transparent_ = false;
 };
+REGISTER_CLASS(TImage);
 
 class TPanel : public TWinControl
 {
@@ -215,6 +222,7 @@ private:
     TBevelCut bevelOuter_ = bvRaised;
     bool parentBackground_ = true;
 };
+REGISTER_CLASS(TPanel);
 
 // The platform's own button, filling the control.
 class TButtonControl : public TWinControl
@@ -228,7 +236,8 @@ public:
     void setOnClick(const TNotifyEvent &handler) { onClick_ = handler; }
 
 protected:
-    TButtonControl(TWinControl *parent, PeerKind kind);
+    TButtonControl(TWinControl *parent, ButtonKind kind);
+    ButtonPeer &buttonPeer() const { return static_cast<ButtonPeer &>(*peer()); }
     // The platform says the button was pressed: the click event is dispatched.
     void clicked() override;
 
@@ -247,6 +256,7 @@ public:
     // Presses the button as the user would: what Enter and Space do on a focused button.
     void Click();
 };
+REGISTER_CLASS(TButton);
 
 // Two states only; its click event fires whenever the state changes.
 class TCheckBox : public TButtonControl
@@ -256,9 +266,10 @@ class TCheckBox : public TButtonControl
 public:
     explicit TCheckBox(TWinControl *parent);
 
-    bool isChecked() const { return peer()->isChecked(); }
+    bool isChecked() const { return buttonPeer().isChecked(); }
     void setChecked(bool checked);
 };
+REGISTER_CLASS(TCheckBox);
 
 // Calls each with every control inside container, at any depth, each before
 // those inside it.

@@ -1,29 +1,11 @@
 #include "formreader.h"
 
 #include "forms.h"
-#include "gifimage.h"
-#include "pngimage.h"
 #include "sysutils.h"
-#include "timer.h"
 
 #include <charconv>
 
 namespace {
-
-// The classes a form description may name.
-const TClass *findClass(std::string_view name)
-{
-    static const TClass *const classes[] = {
-            &TButton::staticClass(),   &TCheckBox::staticClass(), &TImage::staticClass(),
-            &TLabel::staticClass(),    &TPanel::staticClass(),    &TTimer::staticClass(),
-            &TGIFImage::staticClass(), &TPngImage::staticClass(),
-    };
-    for (const TClass *info : classes) {
-        if (info->name() == name)
-            return info;
-    }
-    return nullptr;
-}
 
 bool isLetter(char c)
 {
@@ -195,7 +177,7 @@ void FormReader::readChild(TComponent &parent)
 // Controls live inside their parent control; other components belong to the root.
 TComponent *FormReader::create(const std::string &className, TComponent &parent, int line)
 {
-    const TClass *info = findClass(className);
+    const TClass *info = FindClass(className);
     if (!info || info->inheritsFrom(TGraphic::staticClass()))
         fail(line, "unknown class " + className);
     if (!info->inheritsFrom(TControl::staticClass()))
@@ -342,7 +324,7 @@ void FormReader::readHandler(PropertyValue &value)
 void FormReader::readGraphic(PropertyValue &value)
 {
     const Token &type = expect(Token::Identifier, "a picture class");
-    const TClass *info = findClass(type.text);
+    const TClass *info = FindClass(type.text);
     if (!info || !info->inheritsFrom(TGraphic::staticClass()))
         fail(type.line, "unknown picture class " + type.text);
     expectSymbol('(');

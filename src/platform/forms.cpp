@@ -51,7 +51,9 @@ const TClass &TForm::staticClass()
     return info;
 }
 
-TForm::TForm() : TWinControl(nullptr, PeerKind::Window)
+TForm::TForm()
+    : TWinControl(nullptr,
+                  [](PeerEvents &events) { return Backend::current().createWindow(events); })
 {
     TControl::setVisible(false);
 }
@@ -83,7 +85,7 @@ void TForm::show()
 
 void TForm::Close()
 {
-    peer()->close();
+    windowPeer().closeWindow();
 }
 
 void TForm::setCaption(const std::string &caption)
@@ -94,7 +96,7 @@ void TForm::setCaption(const std::string &caption)
 
 int TForm::left() const
 {
-    return pendingCorner_ ? pendingCorner_->x : peer()->frameTopLeft().x;
+    return pendingCorner_ ? pendingCorner_->x : windowPeer().frameTopLeft().x;
 }
 
 void TForm::setLeft(int left)
@@ -104,7 +106,7 @@ void TForm::setLeft(int left)
 
 int TForm::top() const
 {
-    return pendingCorner_ ? pendingCorner_->y : peer()->frameTopLeft().y;
+    return pendingCorner_ ? pendingCorner_->y : windowPeer().frameTopLeft().y;
 }
 
 void TForm::setTop(int top)
@@ -119,7 +121,7 @@ void TForm::setTop(int top)
 void TForm::moveFrameTo(Point corner)
 {
     if (!visible()) {
-        peer()->moveFrameTo(corner);
+        windowPeer().moveFrameTo(corner);
         return;
     }
     if (!pendingCorner_)
@@ -130,7 +132,7 @@ void TForm::moveFrameTo(Point corner)
 void TForm::applyMove()
 {
     if (pendingCorner_)
-        peer()->moveFrameTo(*std::exchange(pendingCorner_, std::nullopt));
+        windowPeer().moveFrameTo(*std::exchange(pendingCorner_, std::nullopt));
 }
 
 void TForm::loaded()
@@ -153,7 +155,7 @@ void TForm::applyFrame()
     style.maximizeButton = borderIcons_ & biMaximize;
     // Left alone, the system chooses where a new window goes.
     style.placedBySystem = position_ == poDefault;
-    peer()->setFrame(style);
+    windowPeer().setFrame(style);
 }
 
 // The description was laid out for a font of textHeight pixels at

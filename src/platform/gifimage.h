@@ -61,3 +61,4 @@ private:
     Bitmap beforeCurrent_; // for frames that restore what was there before them
     std::unique_ptr<Clock::Alarm> frameClock_;
 };
+REGISTER_CLASS(TGIFImage);

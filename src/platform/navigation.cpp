@@ -50,7 +50,7 @@ void SelectNext(TWinControl &container, TWinControl *current, bool forward, bool
         const bool eligible
                 = checkTabStop ? candidate->tabStop() : candidate->parent() == &container;
         if (eligible && candidate->canFocus()) {
-            candidate->setFocus();
+            candidate->SetFocus();
             return;
         }
     }

@@ -17,3 +17,4 @@ public:
 private:
     Bitmap image_;
 };
+REGISTER_CLASS(TPngImage);

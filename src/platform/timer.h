@@ -29,3 +29,4 @@ private:
     TNotifyEvent onTimer_;
     std::unique_ptr<Clock::Alarm> alarm_;
 };
+REGISTER_CLASS(TTimer);

@@ -300,7 +300,7 @@ TEST_P(Arrows, StayInTheirPanel)
 {
     ClockWindow window;
     window.showAndActivate();
-    PeerOf(window.control(GetParam().from)).setFocus();
+    PeerOf(window.control(GetParam().from)).takeFocus();
     window.backend.pressKey(GetParam().key);
     EXPECT_EQ(focusedName(window), GetParam().to);
     EXPECT_EQ(window.beeps(), 0);

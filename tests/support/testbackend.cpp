@@ -38,14 +38,15 @@ KeyPress keyPress(std::string_view name)
 
 } // namespace
 
-TestPeer::TestPeer(TestBackend &backend, PeerKind kind, TestPeer *parent, PeerEvents &events)
-    : backend_(backend), kind_(kind), parent_(parent), events_(events)
+TestPeer::TestPeer(TestBackend &backend, Kind kind, Peer *parent, PeerEvents &events)
+    : backend_(backend), kind_(kind), parent_(parent ? dynamic_cast<TestPeer *>(parent) : nullptr),
+      events_(events)
 {
     if (parent_)
         parent_->children_.push_back(this);
     else
         backend_.windows_.push_back(this);
-    if (kind_ == PeerKind::Window)
+    if (kind_ == Kind::Window)
         frameTopLeft_ = TestBackend::systemPlace;
 }
 
@@ -87,8 +88,8 @@ void TestPeer::userClick()
     if (!isButton())
         return;
     if (tabStop_)
-        setFocus();
-    click();
+        takeFocus();
+    press();
 }
 
 // A change of place or visibility has what it uncovers and what it covers painted again.
@@ -153,7 +154,7 @@ bool TestPeer::hasFocus() const
     return backend_.focused_ == this;
 }
 
-void TestPeer::setFocus()
+void TestPeer::takeFocus()
 {
     backend_.focused_ = this;
 }
@@ -163,14 +164,23 @@ void TestPeer::setTabStop(bool tabStop)
     tabStop_ = tabStop;
 }
 
+void TestPeer::sendToBack()
+{
+    if (!parent_)
+        return;
+    std::vector<TestPeer *> &siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin(), this);
+}
+
 void TestPeer::post(std::function<void()> call)
 {
     backend_.posted_.push_back({alive_, std::move(call)});
 }
 
-void TestPeer::click()
+void TestPeer::press()
 {
-    if (kind_ == PeerKind::CheckBox)
+    if (kind_ == Kind::CheckBox)
         setChecked(!checked_);
     if (isButton())
         events_.clicked();
@@ -196,7 +206,7 @@ void TestPeer::moveFrameTo(Point corner)
     ++moves_;
 }
 
-void TestPeer::close()
+void TestPeer::closeWindow()
 {
     setVisible(false);
     events_.closed();
@@ -214,7 +224,7 @@ void TestPeer::paintTree(Bitmap &screen, const Rect &clip)
     if (isButton()) {
         canvas.fillRect({0, 0, bounds_.width, bounds_.height}, TestBackend::buttonFace);
         const TextExtent extent = TextRule::measure(font_, text_);
-        const int box = kind_ == PeerKind::CheckBox ? extent.height : 0;
+        const int box = kind_ == Kind::CheckBox ? extent.height : 0;
         if (checked_)
             canvas.fillRect({2, (bounds_.height - box) / 2, box - 4, box}, TestBackend::checkMark);
         const int x = box ? box + 2 : (bounds_.width - extent.width) / 2;
@@ -224,15 +234,8 @@ void TestPeer::paintTree(Bitmap &screen, const Rect &clip)
     }
     if (backend_.recordPainting_)
         painted_.push_back(moved(area, {-origin.x, -origin.y}));
-    // Controls painted on their parent lie below those with windows of their own.
-    for (bool paintedOnParent : {true, false}) {
-        for (TestPeer *child : children_) {
-            const bool onParent
-                    = child->kind_ == PeerKind::StaticText || child->kind_ == PeerKind::Graphic;
-            if (onParent == paintedOnParent)
-                child->paintTree(screen, area);
-        }
-    }
+    for (TestPeer *child : children_)
+        child->paintTree(screen, area);
 }
 
 TestBackend::TestBackend(std::string executablePath)
@@ -258,12 +261,12 @@ void TestBackend::pressKey(std::string_view name)
     if (!active_ || active_->events_.keyPressed(key))
         return;
     if (focused_ && name == "Space")
-        focused_->click();
+        focused_->press();
 }
 
 void TestBackend::closeFromTitleBar(TestPeer &window)
 {
-    window.close();
+    window.closeWindow();
 }
 
 void TestBackend::processEvents()
@@ -296,9 +299,25 @@ Bitmap TestBackend::grab(TestPeer &window)
     return shot;
 }
 
-std::unique_ptr<Peer> TestBackend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+std::unique_ptr<WindowPeer> TestBackend::createWindow(PeerEvents &events)
 {
-    return std::make_unique<TestPeer>(*this, kind, static_cast<TestPeer *>(parent), events);
+    return std::make_unique<TestWindowPeer>(*this, TestPeer::Kind::Window, nullptr, events);
+}
+
+std::unique_ptr<Peer> TestBackend::createControl(ControlKind kind, Peer &parent, PeerEvents &events)
+{
+    const TestPeer::Kind peerKind = kind == ControlKind::Container ? TestPeer::Kind::Container
+            : kind == ControlKind::StaticText                      ? TestPeer::Kind::StaticText
+                                                                   : TestPeer::Kind::Graphic;
+    return std::make_unique<TestPeerAs<Peer>>(*this, peerKind, &parent, events);
+}
+
+std::unique_ptr<ButtonPeer> TestBackend::createButton(ButtonKind kind, Peer &parent,
+                                                      PeerEvents &events)
+{
+    const TestPeer::Kind peerKind
+            = kind == ButtonKind::CheckBox ? TestPeer::Kind::CheckBox : TestPeer::Kind::PushButton;
+    return std::make_unique<TestButtonPeer>(*this, peerKind, &parent, events);
 }
 
 TextExtent TestBackend::measureText(const FontSpec &font, std::string_view text)
@@ -332,7 +351,7 @@ void TestBackend::showErrorBox(const std::string &caption, const std::string &te
     errorBoxes.push_back({caption, text, owner});
 }
 
-int TestBackend::run()
+int TestBackend::runEventLoop()
 {
     processEvents();
     return 0;
@@ -340,7 +359,7 @@ int TestBackend::run()
 
 TestPeer &PeerOf(const TControl *control)
 {
-    return *static_cast<TestPeer *>(control->peer());
+    return dynamic_cast<TestPeer &>(*control->peer());
 }
 
 std::ostream &operator<<(std::ostream &out, const Point &point)

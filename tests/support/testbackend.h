@@ -24,16 +24,20 @@
 class TControl;
 class TestBackend;
 
-class TestPeer : public Peer
+// What the tests' backend keeps of a control, whatever its kind, and does as
+// its peer; TestPeerAs makes it the peer the components ask for.
+class TestPeer
 {
 public:
-    TestPeer(TestBackend &backend, PeerKind kind, TestPeer *parent, PeerEvents &events);
-    ~TestPeer() override;
+    enum class Kind { Window, Container, StaticText, Graphic, PushButton, CheckBox };
+
+    TestPeer(TestBackend &backend, Kind kind, Peer *parent, PeerEvents &events);
+    virtual ~TestPeer();
     TestPeer(const TestPeer &) = delete;
     TestPeer &operator=(const TestPeer &) = delete;
 
     // What the component gave it.
-    PeerKind kind() const { return kind_; }
+    Kind kind() const { return kind_; }
     TestPeer *parent() const { return parent_; }
     const Rect &bounds() const { return bounds_; }
     bool isVisible() const { return visible_; }
@@ -44,7 +48,9 @@ public:
     Rgb fontColour() const { return fontColour_; }
     const std::string &accessibleName() const { return accessibleName_; }
     bool tabStop() const { return tabStop_; }
+    bool isChecked() const { return checked_; }
     const FrameStyle &frame() const { return frame_; }
+    Point frameTopLeft() const { return frameTopLeft_; }
     // How often a window was moved by the program.
     int moves() const { return moves_; }
     // How often it was given other bounds: a move or a new size each.
@@ -62,24 +68,23 @@ public:
     // focus, a check box changes its state, and the clicked event follows.
     void userClick();
 
-    // Peer.
-    void setBounds(const Rect &bounds) override;
-    void setVisible(bool visible) override;
-    void setText(const std::string &text) override;
-    void setFont(const FontSpec &font, Rgb colour) override;
-    void setAccessibleName(const std::string &name) override;
-    void invalidate(const std::vector<Rect> &areas) override;
-    bool hasFocus() const override;
-    void setFocus() override;
-    void setTabStop(bool tabStop) override;
-    void post(std::function<void()> call) override;
-    void click() override;
-    bool isChecked() const override { return checked_; }
-    void setChecked(bool checked) override;
-    void setFrame(const FrameStyle &style) override;
-    Point frameTopLeft() const override { return frameTopLeft_; }
-    void moveFrameTo(Point corner) override;
-    void close() override;
+    // As the components ask it of a peer.
+    void setBounds(const Rect &bounds);
+    void setVisible(bool visible);
+    void setText(const std::string &text);
+    void setFont(const FontSpec &font, Rgb colour);
+    void setAccessibleName(const std::string &name);
+    void invalidate(const std::vector<Rect> &areas);
+    bool hasFocus() const;
+    void takeFocus();
+    void setTabStop(bool tabStop);
+    void sendToBack();
+    void post(std::function<void()> call);
+    void press();
+    void setChecked(bool checked);
+    void setFrame(const FrameStyle &style);
+    void moveFrameTo(Point corner);
+    void closeWindow();
 
 private:
     friend class TestBackend;
@@ -89,12 +94,13 @@ private:
     void invalidateArea(const Rect &area);
     // Paints itself, then what lies in it, on a canvas in window coordinates clipped to clip.
     void paintTree(Bitmap &screen, const Rect &clip);
-    bool isButton() const { return kind_ == PeerKind::PushButton || kind_ == PeerKind::CheckBox; }
+    bool isButton() const { return kind_ == Kind::PushButton || kind_ == Kind::CheckBox; }
 
     TestBackend &backend_;
-    PeerKind kind_;
+    Kind kind_;
     TestPeer *parent_;
     PeerEvents &events_;
+    // Lowest first, as painted.
     std::vector<TestPeer *> children_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Rect bounds_;
@@ -114,6 +120,47 @@ private:
     std::vector<Rect> invalid_;
     Bitmap screen_;
     std::vector<Rect> painted_;
+};
+
+// A test peer as the peer of the interface the components ask for.
+template<class Interface>
+class TestPeerAs : public Interface, public TestPeer
+{
+public:
+    using TestPeer::TestPeer;
+
+    void setBounds(const Rect &bounds) override { TestPeer::setBounds(bounds); }
+    void setVisible(bool visible) override { TestPeer::setVisible(visible); }
+    void setText(const std::string &text) override { TestPeer::setText(text); }
+    void setFont(const FontSpec &font, Rgb colour) override { TestPeer::setFont(font, colour); }
+    void setAccessibleName(const std::string &name) override { TestPeer::setAccessibleName(name); }
+    void invalidate(const std::vector<Rect> &areas) override { TestPeer::invalidate(areas); }
+    bool hasFocus() const override { return TestPeer::hasFocus(); }
+    void takeFocus() override { TestPeer::takeFocus(); }
+    void setTabStop(bool tabStop) override { TestPeer::setTabStop(tabStop); }
+    void sendToBack() override { TestPeer::sendToBack(); }
+    void post(std::function<void()> call) override { TestPeer::post(std::move(call)); }
+};
+
+class TestButtonPeer : public TestPeerAs<ButtonPeer>
+{
+public:
+    using TestPeerAs::TestPeerAs;
+
+    void press() override { TestPeer::press(); }
+    bool isChecked() const override { return TestPeer::isChecked(); }
+    void setChecked(bool checked) override { TestPeer::setChecked(checked); }
+};
+
+class TestWindowPeer : public TestPeerAs<WindowPeer>
+{
+public:
+    using TestPeerAs::TestPeerAs;
+
+    void setFrame(const FrameStyle &style) override { TestPeer::setFrame(style); }
+    Point frameTopLeft() const override { return TestPeer::frameTopLeft(); }
+    void moveFrameTo(Point corner) override { TestPeer::moveFrameTo(corner); }
+    void closeWindow() override { TestPeer::closeWindow(); }
 };
 
 class TestBackend : public Backend
@@ -165,8 +212,12 @@ public:
     Bitmap grab(TestPeer &window);
 
     // Backend.
-    void initialize() override { }
-    std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) override;
+    void setUp() override { }
+    std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) override;
+    std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent,
+                                        PeerEvents &events) override;
+    std::unique_ptr<ButtonPeer> createButton(ButtonKind kind, Peer &parent,
+                                             PeerEvents &events) override;
     TextExtent measureText(const FontSpec &font, std::string_view text) override;
     Rgb systemColor(SystemColor colour) override;
     int pixelsPerInch() override { return screenPixelsPerInch; }
@@ -176,7 +227,7 @@ public:
     void beep(const std::string &meaning) override { beeps.push_back(meaning); }
     void announce(const std::string &text) override { announcements.push_back(text); }
     // Runs what is pending and returns: a test's clock does not move by itself.
-    int run() override;
+    int runEventLoop() override;
 
 private:
     friend class TestPeer;

@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/gifimage.h"
+#include "platform/pngimage.h"
 #include "platform/timer.h"
 
 // A small window to read descriptions into: the reader's tests and the form

@@ -198,13 +198,14 @@ QAccessibleInterface *describeControl(const QString &, QObject *object)
         return new ContainerAccessible(form, QAccessible::Window);
     if (auto *drawn = qobject_cast<DrawnWidget *>(object)) {
         switch (drawn->kind()) {
-        case PeerKind::StaticText:
+        case ControlKind::StaticText:
             return new LabelAccessible(drawn);
-        case PeerKind::Graphic:
+        case ControlKind::Graphic:
             return new ControlAccessible(drawn, QAccessible::Graphic);
-        default:
-            return new ContainerAccessible(drawn, QAccessible::Pane);
+        case ControlKind::Container:
+            break;
         }
+        return new ContainerAccessible(drawn, QAccessible::Pane);
     }
     if (auto *button = qobject_cast<QAbstractButton *>(object); button
         && (qobject_cast<DrawnWidget *>(button->parentWidget())

@@ -14,7 +14,7 @@ target_sources(platform PRIVATE
     ${qt}/identity.cpp
     ${qt}/peers.cpp
     ${qt}/qtbackend.cpp
-    ${qt}/linux/clock.cpp
+    ${qt}/linux/linuxclock.cpp
     ${qt}/linux/display.cpp
     ${qt}/linux/fonts.cpp
     ${qt}/linux/placement.cpp

@@ -92,7 +92,7 @@ void FormWidget::resizeEvent(QResizeEvent *)
     events_.resized({width(), height()});
 }
 
-DrawnWidget::DrawnWidget(PeerKind kind, QWidget *parent, PeerEvents &events)
+DrawnWidget::DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
     : QWidget(parent), kind_(kind), events_(events)
 { }
 
@@ -111,139 +111,78 @@ void DrawnWidget::paintEvent(QPaintEvent *)
     paintWith(this, events_);
 }
 
-QtPeer::QtPeer(PeerKind kind, QtPeer *parent, PeerEvents &events) : kind_(kind)
-{
-    QWidget *parentWidget = parent ? parent->widget() : nullptr;
-    widget_ = createWidget(parentWidget, events);
-    if (!parentWidget)
-        return;
-    // The window sees every key first, whichever of its widgets has the focus.
-    widget_->installEventFilter(parentWidget->window());
-    // A widget made inside one already on the screen is shown only when asked.
-    if (parentWidget->isVisible())
-        widget_->show();
-}
-
-QWidget *QtPeer::createWidget(QWidget *parent, PeerEvents &events)
-{
-    switch (kind_) {
-    case PeerKind::Window:
-        return new FormWidget(events);
-    case PeerKind::PushButton:
-    case PeerKind::CheckBox: {
-        QAbstractButton *button = kind_ == PeerKind::PushButton
-                ? static_cast<QAbstractButton *>(new QPushButton(parent))
-                : new QCheckBox(parent);
-        QObject::connect(button, &QAbstractButton::clicked, button,
-                         [&events] { events.clicked(); });
-        return button;
-    }
-    case PeerKind::StaticText:
-    case PeerKind::Graphic: {
-        // Controls that paint on their parent lie below those with windows of their own.
-        auto *graphic = new DrawnWidget(kind_, parent, events);
-        graphic->lower();
-        return graphic;
-    }
-    case PeerKind::Container:
-        break;
-    }
-    return new DrawnWidget(kind_, parent, events);
-}
-
-QtPeer::~QtPeer()
+// A widget made inside one already on the screen is shown only when asked; the
+// window sees every key first, whichever of its widgets has the focus.
+QtWidgetPeer::~QtWidgetPeer()
 {
     delete widget_.data();
 }
 
-void QtPeer::setBounds(const Rect &bounds)
+namespace {
+
+QWidget *adopted(QWidget *widget)
 {
-    const QRect rect(bounds.left, bounds.top, bounds.width, bounds.height);
-    if (kind_ != PeerKind::Window)
-        widget_->setGeometry(rect);
-    else if (sizeable_)
-        widget_->resize(rect.size());
+    QWidget *parent = widget->parentWidget();
+    widget->installEventFilter(parent->window());
+    if (parent->isVisible())
+        widget->show();
+    return widget;
+}
+
+} // namespace
+
+QtControlPeer::QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events)
+    : QtPeer(adopted(new DrawnWidget(kind, parent, events)))
+{ }
+
+void QtControlPeer::setText(const std::string &text)
+{
+    static_cast<DrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+QAbstractButton *makeButton(ButtonKind kind, QWidget *parent, PeerEvents &events)
+{
+    QAbstractButton *button = kind == ButtonKind::PushButton
+            ? static_cast<QAbstractButton *>(new QPushButton(parent))
+            : new QCheckBox(parent);
+    QObject::connect(button, &QAbstractButton::clicked, button, [&events] { events.clicked(); });
+    return button;
+}
+
+} // namespace
+
+QtButtonPeer::QtButtonPeer(ButtonKind kind, QWidget *parent, PeerEvents &events)
+    : QtPeer(adopted(makeButton(kind, parent, events)))
+{ }
+
+void QtButtonPeer::setText(const std::string &text)
+{
+    button()->setText(QString::fromStdString(text));
+}
+
+void QtButtonPeer::setTabStop(bool tabStop)
+{
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QtWindowPeer::QtWindowPeer(PeerEvents &events) : QtPeer(new FormWidget(events)) { }
+
+void QtWindowPeer::setBounds(const Rect &bounds)
+{
+    if (sizeable_)
+        widget_->resize(bounds.width, bounds.height);
     else
-        widget_->setFixedSize(rect.size());
+        widget_->setFixedSize(bounds.width, bounds.height);
 }
 
-void QtPeer::setVisible(bool visible)
+void QtWindowPeer::setText(const std::string &text)
 {
-    widget_->setVisible(visible);
+    widget_->setWindowTitle(QString::fromStdString(text));
 }
 
-void QtPeer::setText(const std::string &text)
-{
-    const QString qtext = QString::fromStdString(text);
-    if (kind_ == PeerKind::Window)
-        widget_->setWindowTitle(qtext);
-    else if (isButton())
-        static_cast<QAbstractButton *>(widget_.data())->setText(qtext);
-    else if (kind_ == PeerKind::StaticText)
-        static_cast<DrawnWidget *>(widget_.data())->setText(qtext);
-}
-
-void QtPeer::setFont(const FontSpec &font, Rgb colour)
-{
-    widget_->setFont(ToQFont(font));
-    QPalette textColours = widget_->palette();
-    textColours.setColor(QPalette::WindowText, ToQColor(colour));
-    textColours.setColor(QPalette::ButtonText, ToQColor(colour));
-    widget_->setPalette(textColours);
-}
-
-void QtPeer::setAccessibleName(const std::string &name)
-{
-    widget_->setAccessibleName(QString::fromStdString(name));
-}
-
-void QtPeer::invalidate(const std::vector<Rect> &areas)
-{
-    QRegion region;
-    for (const Rect &area : areas)
-        region += QRect(area.left, area.top, area.width, area.height);
-    widget_->update(region);
-}
-
-bool QtPeer::hasFocus() const
-{
-    return widget_->hasFocus();
-}
-
-void QtPeer::setFocus()
-{
-    widget_->setFocus(Qt::TabFocusReason);
-}
-
-void QtPeer::setTabStop(bool tabStop)
-{
-    if (isButton())
-        widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-void QtPeer::post(std::function<void()> call)
-{
-    QMetaObject::invokeMethod(widget_, std::move(call), Qt::QueuedConnection);
-}
-
-void QtPeer::click()
-{
-    if (isButton())
-        static_cast<QAbstractButton *>(widget_.data())->click();
-}
-
-bool QtPeer::isChecked() const
-{
-    return isButton() && static_cast<QAbstractButton *>(widget_.data())->isChecked();
-}
-
-void QtPeer::setChecked(bool checked)
-{
-    if (isButton())
-        static_cast<QAbstractButton *>(widget_.data())->setChecked(checked);
-}
-
-void QtPeer::setFrame(const FrameStyle &style)
+void QtWindowPeer::setFrame(const FrameStyle &style)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.systemMenu)
@@ -261,17 +200,17 @@ void QtPeer::setFrame(const FrameStyle &style)
         widget_->setAttribute(Qt::WA_Moved, false);
 }
 
-Point QtPeer::frameTopLeft() const
+Point QtWindowPeer::frameTopLeft() const
 {
     return {widget_->pos().x(), widget_->pos().y()};
 }
 
-void QtPeer::moveFrameTo(Point corner)
+void QtWindowPeer::moveFrameTo(Point corner)
 {
     MoveFrameTo(widget_, QPoint(corner.x, corner.y));
 }
 
-void QtPeer::close()
+void QtWindowPeer::closeWindow()
 {
     widget_->close();
 }

@@ -54,7 +54,7 @@ QtBackend::~QtBackend()
     Clock::setPlatformClock(nullptr);
 }
 
-void QtBackend::initialize()
+void QtBackend::setUp()
 {
     QApplication::setQuitOnLastWindowClosed(true);
     SubstituteFonts();
@@ -65,9 +65,20 @@ void QtBackend::initialize()
     QuitOnSignals(&application_);
 }
 
-std::unique_ptr<Peer> QtBackend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+std::unique_ptr<WindowPeer> QtBackend::createWindow(PeerEvents &events)
 {
-    return std::make_unique<QtPeer>(kind, static_cast<QtPeer *>(parent), events);
+    return std::make_unique<QtWindowPeer>(events);
+}
+
+std::unique_ptr<Peer> QtBackend::createControl(ControlKind kind, Peer &parent, PeerEvents &events)
+{
+    return std::make_unique<QtControlPeer>(kind, QtWidget(&parent), events);
+}
+
+std::unique_ptr<ButtonPeer> QtBackend::createButton(ButtonKind kind, Peer &parent,
+                                                    PeerEvents &events)
+{
+    return std::make_unique<QtButtonPeer>(kind, QtWidget(&parent), events);
 }
 
 TextExtent QtBackend::measureText(const FontSpec &font, std::string_view text)
@@ -138,12 +149,12 @@ void QtBackend::announce(const std::string &text)
     AnnounceToScreenReaders(QString::fromStdString(text));
 }
 
-int QtBackend::run()
+int QtBackend::runEventLoop()
 {
     return QApplication::exec();
 }
 
 QWidget *QtWidget(const Peer *peer)
 {
-    return peer ? static_cast<const QtPeer *>(peer)->widget() : nullptr;
+    return peer ? dynamic_cast<const QtWidgetPeer &>(*peer).widget() : nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linux/clock.h"
+#include "linux/linuxclock.h"
 #include "platform/backend.h"
 
 #include <QApplication>
@@ -13,8 +13,12 @@ public:
     QtBackend(int &argc, char **argv);
     ~QtBackend() override;
 
-    void initialize() override;
-    std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) override;
+    void setUp() override;
+    std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) override;
+    std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent,
+                                        PeerEvents &events) override;
+    std::unique_ptr<ButtonPeer> createButton(ButtonKind kind, Peer &parent,
+                                             PeerEvents &events) override;
     TextExtent measureText(const FontSpec &font, std::string_view text) override;
     Rgb systemColor(SystemColor colour) override;
     int pixelsPerInch() override;
@@ -23,7 +27,7 @@ public:
     void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) override;
     void beep(const std::string &meaning) override;
     void announce(const std::string &text) override;
-    int run() override;
+    int runEventLoop() override;
 
 private:
     QApplication application_;

@@ -3,7 +3,7 @@
 set(win32 ${CMAKE_CURRENT_LIST_DIR})
 target_sources(platform PRIVATE
     ${win32}/canvas.cpp
-    ${win32}/clock.cpp
+    ${win32}/win32clock.cpp
     ${win32}/peers.cpp
     ${win32}/unicode.cpp
     ${win32}/win32backend.cpp

@@ -27,21 +27,21 @@ struct Creation
     DWORD style;
 };
 
-Creation creationOf(PeerKind kind)
+Creation creationOf(Win32Peer::Kind kind)
 {
     constexpr DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     switch (kind) {
-    case PeerKind::Window:
+    case Win32Peer::Kind::Window:
         break;
-    case PeerKind::Container:
+    case Win32Peer::Kind::Container:
         return {PanelClass, child | WS_CLIPCHILDREN};
-    case PeerKind::StaticText:
+    case Win32Peer::Kind::StaticText:
         return {WC_STATICW, child | SS_LEFT | SS_NOPREFIX};
-    case PeerKind::Graphic:
+    case Win32Peer::Kind::Graphic:
         return {WC_STATICW, child | SS_BITMAP};
-    case PeerKind::PushButton:
+    case Win32Peer::Kind::PushButton:
         return {WC_BUTTONW, child | BS_PUSHBUTTON};
-    case PeerKind::CheckBox:
+    case Win32Peer::Kind::CheckBox:
         return {WC_BUTTONW, child | BS_AUTOCHECKBOX};
     }
     return {FormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN};
@@ -150,12 +150,12 @@ void Win32Peer::registerClasses()
 
 // Forms are made where the system places new windows; a form's Left and Top
 // move it from there.
-Win32Peer::Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events,
-                     DrawingResources &drawing)
-    : kind_(kind), parent_(parent), events_(events), drawing_(drawing), settingFrame_(true)
+Win32Peer::Win32Peer(Kind kind, Peer *parent, PeerEvents &events, DrawingResources &drawing)
+    : kind_(kind), parent_(parent ? dynamic_cast<Win32Peer *>(parent) : nullptr), events_(events),
+      drawing_(drawing), settingFrame_(true)
 {
     const Creation creation = creationOf(kind);
-    const HWND parentWindow = parent ? parent->window_ : nullptr;
+    const HWND parentWindow = parent_ ? parent_->window_ : nullptr;
     const int place = parentWindow ? 0 : CW_USEDEFAULT;
     // Windows of this program's classes take their peer as they are made (WM_NCCREATE).
     const HWND window
@@ -172,13 +172,14 @@ Win32Peer::Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events,
         systemProc_ = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(window_, GWLP_WNDPROC, LONG_PTR(&Win32Peer::controlProc)));
     }
-    // Labels and pictures lie below their parent's other controls, as if
-    // painted on the parent itself: the portrait is partly under Close.
-    if (parentWindow) {
-        const bool paintsOnParent = kind == PeerKind::StaticText || kind == PeerKind::Graphic;
-        SetWindowPos(window_, paintsOnParent ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    // Stacked in the order they are made, the newest on top.
+    if (parentWindow)
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32Peer::sendToBack()
+{
+    SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 Win32Peer::~Win32Peer()
@@ -243,7 +244,7 @@ LRESULT Win32Peer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         // The system's static control would draw the text itself, at once, over
         // what its component paints.
-        if (kind_ == PeerKind::StaticText || kind_ == PeerKind::Graphic)
+        if (kind_ == Win32Peer::Kind::StaticText || kind_ == Win32Peer::Kind::Graphic)
             return DefWindowProcW(window_, message, wParam, lParam);
         break;
     case WM_COMMAND:
@@ -266,7 +267,7 @@ LRESULT Win32Peer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    if (kind_ == PeerKind::Window) {
+    if (kind_ == Win32Peer::Kind::Window) {
         if (const std::optional<LRESULT> result = handleFormMessage(message, wParam, lParam))
             return *result;
     }
@@ -353,7 +354,7 @@ LRESULT Win32Peer::detach(WPARAM wParam, LPARAM lParam)
 
 bool Win32Peer::isSystemControl() const
 {
-    return kind_ != PeerKind::Window && kind_ != PeerKind::Container;
+    return kind_ != Win32Peer::Kind::Window && kind_ != Win32Peer::Kind::Container;
 }
 
 bool Win32Peer::isPaintedByComponent() const
@@ -377,7 +378,7 @@ void Win32Peer::paint()
 void Win32Peer::paintSurface(HDC dc)
 {
     const int saved = SaveDC(dc);
-    if (parent_ && kind_ != PeerKind::Window) {
+    if (parent_ && kind_ != Win32Peer::Kind::Window) {
         OffsetViewportOrgEx(dc, -bounds_.left, -bounds_.top, nullptr);
         parent_->paintSurface(dc);
         OffsetViewportOrgEx(dc, bounds_.left, bounds_.top, nullptr);
@@ -404,7 +405,7 @@ bool Win32Peer::formTakesKey(const MSG &message)
 void Win32Peer::setBounds(const Rect &bounds)
 {
     bounds_ = bounds;
-    if (kind_ == PeerKind::Window) {
+    if (kind_ == Win32Peer::Kind::Window) {
         setClientSize(bounds.size());
         return;
     }
@@ -484,7 +485,8 @@ void Win32Peer::setVisible(bool visible)
         return;
     // A form is first shown as the shortcut that started the program asks:
     // normal, minimised or maximised.
-    const bool first = kind_ == PeerKind::Window && visible && !std::exchange(shownBefore_, true);
+    const bool first
+            = kind_ == Win32Peer::Kind::Window && visible && !std::exchange(shownBefore_, true);
     if (first)
         EnumChildWindows(window_, placeControl, 0);
     ShowWindow(window_, first ? startingShowState() : visible ? SW_SHOW : SW_HIDE);
@@ -508,8 +510,9 @@ void Win32Peer::setAccessibleName(const std::string &name)
 // shows, and is left aside.
 void Win32Peer::updateWindowText()
 {
-    const std::string &text = kind_ == PeerKind::Container || kind_ == PeerKind::Graphic
-                    || (kind_ == PeerKind::StaticText && !accessibleName_.empty())
+    const std::string &text = kind_ == Win32Peer::Kind::Container
+                    || kind_ == Win32Peer::Kind::Graphic
+                    || (kind_ == Win32Peer::Kind::StaticText && !accessibleName_.empty())
             ? accessibleName_
             : text_;
     SetWindowTextW(window_, ToUtf16(text).c_str());
@@ -540,7 +543,7 @@ bool Win32Peer::hasFocus() const
     return window_ && GetFocus() == window_;
 }
 
-void Win32Peer::setFocus()
+void Win32Peer::takeFocus()
 {
     SetFocus(window_);
 }
@@ -570,7 +573,7 @@ void Win32Peer::runPostedCall()
 }
 
 // As the mouse does it: the button takes the focus, and its parent hears of the click.
-void Win32Peer::click()
+void Win32Peer::press()
 {
     if (isButton())
         SendMessageW(window_, BM_CLICK, 0, 0);
@@ -578,18 +581,19 @@ void Win32Peer::click()
 
 bool Win32Peer::isChecked() const
 {
-    return kind_ == PeerKind::CheckBox && SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return kind_ == Win32Peer::Kind::CheckBox
+            && SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32Peer::setChecked(bool checked)
 {
-    if (kind_ == PeerKind::CheckBox)
+    if (kind_ == Win32Peer::Kind::CheckBox)
         SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Win32Peer::setFrame(const FrameStyle &style)
 {
-    if (kind_ != PeerKind::Window)
+    if (kind_ != Win32Peer::Kind::Window)
         return;
     constexpr LONG_PTR frameStyles
             = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -614,7 +618,7 @@ void Win32Peer::setFrame(const FrameStyle &style)
 
 Point Win32Peer::frameTopLeft() const
 {
-    if (kind_ != PeerKind::Window)
+    if (kind_ != Win32Peer::Kind::Window)
         return {};
     if (IsIconic(window_)) {
         WINDOWPLACEMENT placement{};
@@ -631,7 +635,7 @@ Point Win32Peer::frameTopLeft() const
 
 void Win32Peer::moveFrameTo(Point corner)
 {
-    if (kind_ != PeerKind::Window)
+    if (kind_ != Win32Peer::Kind::Window)
         return;
     if (IsIconic(window_)) {
         changeRestoredFrame([&](RECT &frame) {
@@ -643,8 +647,8 @@ void Win32Peer::moveFrameTo(Point corner)
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Peer::close()
+void Win32Peer::closeWindow()
 {
-    if (kind_ == PeerKind::Window)
+    if (kind_ == Win32Peer::Kind::Window)
         SendMessageW(window_, WM_CLOSE, 0, 0);
 }

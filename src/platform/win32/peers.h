@@ -19,11 +19,13 @@ struct DrawingResources;
 // paints shows first what its parent shows there (panels and labels are
 // transparent where they paint nothing), then what the component paints, all
 // off the screen and copied to it in one go.
-class Win32Peer : public Peer
+class Win32Peer
 {
 public:
-    Win32Peer(PeerKind kind, Win32Peer *parent, PeerEvents &events, DrawingResources &drawing);
-    ~Win32Peer() override;
+    enum class Kind { Window, Container, StaticText, Graphic, PushButton, CheckBox };
+
+    Win32Peer(Kind kind, Peer *parent, PeerEvents &events, DrawingResources &drawing);
+    virtual ~Win32Peer();
     Win32Peer(const Win32Peer &) = delete;
     Win32Peer &operator=(const Win32Peer &) = delete;
 
@@ -35,25 +37,27 @@ public:
 
     HWND handle() const { return window_; }
 
-    void setBounds(const Rect &bounds) override;
-    void setVisible(bool visible) override;
-    void setText(const std::string &text) override;
-    void setFont(const FontSpec &font, Rgb colour) override;
-    void setAccessibleName(const std::string &name) override;
-    void invalidate(const std::vector<Rect> &areas) override;
-    bool hasFocus() const override;
-    void setFocus() override;
-    void setTabStop(bool tabStop) override;
-    void post(std::function<void()> call) override;
+    // As the components ask it of a peer.
+    void setBounds(const Rect &bounds);
+    void setVisible(bool visible);
+    void setText(const std::string &text);
+    void setFont(const FontSpec &font, Rgb colour);
+    void setAccessibleName(const std::string &name);
+    void invalidate(const std::vector<Rect> &areas);
+    bool hasFocus() const;
+    void takeFocus();
+    void setTabStop(bool tabStop);
+    void sendToBack();
+    void post(std::function<void()> call);
 
-    void click() override;
-    bool isChecked() const override;
-    void setChecked(bool checked) override;
+    void press();
+    bool isChecked() const;
+    void setChecked(bool checked);
 
-    void setFrame(const FrameStyle &style) override;
-    Point frameTopLeft() const override;
-    void moveFrameTo(Point corner) override;
-    void close() override;
+    void setFrame(const FrameStyle &style);
+    Point frameTopLeft() const;
+    void moveFrameTo(Point corner);
+    void closeWindow();
 
 private:
     static LRESULT CALLBACK classProc(HWND window, UINT message, WPARAM wParam,
@@ -74,7 +78,7 @@ private:
     // Windows of the system's classes, as against this program's own.
     bool isSystemControl() const;
     bool isPaintedByComponent() const;
-    bool isButton() const { return kind_ == PeerKind::PushButton || kind_ == PeerKind::CheckBox; }
+    bool isButton() const { return kind_ == Kind::PushButton || kind_ == Kind::CheckBox; }
     void paint();
     void paintSurface(HDC dc);
     void updateWindowText();
@@ -82,7 +86,7 @@ private:
     template<class Change>
     void changeRestoredFrame(Change change);
 
-    PeerKind kind_;
+    Kind kind_;
     Win32Peer *parent_;
     PeerEvents &events_;
     DrawingResources &drawing_;
@@ -100,4 +104,45 @@ private:
     bool settingFrame_ = false;
     HWND lastFocus_ = nullptr;
     bool activateWhenRestored_ = false;
+};
+
+// A Win32 peer as the peer of the interface the components ask for.
+template<class Interface>
+class Win32PeerAs : public Interface, public Win32Peer
+{
+public:
+    using Win32Peer::Win32Peer;
+
+    void setBounds(const Rect &bounds) override { Win32Peer::setBounds(bounds); }
+    void setVisible(bool visible) override { Win32Peer::setVisible(visible); }
+    void setText(const std::string &text) override { Win32Peer::setText(text); }
+    void setFont(const FontSpec &font, Rgb colour) override { Win32Peer::setFont(font, colour); }
+    void setAccessibleName(const std::string &name) override { Win32Peer::setAccessibleName(name); }
+    void invalidate(const std::vector<Rect> &areas) override { Win32Peer::invalidate(areas); }
+    bool hasFocus() const override { return Win32Peer::hasFocus(); }
+    void takeFocus() override { Win32Peer::takeFocus(); }
+    void setTabStop(bool tabStop) override { Win32Peer::setTabStop(tabStop); }
+    void sendToBack() override { Win32Peer::sendToBack(); }
+    void post(std::function<void()> call) override { Win32Peer::post(std::move(call)); }
+};
+
+class Win32ButtonPeer : public Win32PeerAs<ButtonPeer>
+{
+public:
+    using Win32PeerAs::Win32PeerAs;
+
+    void press() override { Win32Peer::press(); }
+    bool isChecked() const override { return Win32Peer::isChecked(); }
+    void setChecked(bool checked) override { Win32Peer::setChecked(checked); }
+};
+
+class Win32WindowPeer : public Win32PeerAs<WindowPeer>
+{
+public:
+    using Win32PeerAs::Win32PeerAs;
+
+    void setFrame(const FrameStyle &style) override { Win32Peer::setFrame(style); }
+    Point frameTopLeft() const override { return Win32Peer::frameTopLeft(); }
+    void moveFrameTo(Point corner) override { Win32Peer::moveFrameTo(corner); }
+    void closeWindow() override { Win32Peer::closeWindow(); }
 };

@@ -29,15 +29,32 @@ Win32Backend::~Win32Backend()
 
 // The buttons, check boxes and static controls of the common controls' version
 // 6, which the manifest asks for: drawn with the system's visual themes.
-void Win32Backend::initialize()
+void Win32Backend::setUp()
 {
     const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
-std::unique_ptr<Peer> Win32Backend::createPeer(PeerKind kind, Peer *parent, PeerEvents &events)
+std::unique_ptr<WindowPeer> Win32Backend::createWindow(PeerEvents &events)
 {
-    return std::make_unique<Win32Peer>(kind, static_cast<Win32Peer *>(parent), events, drawing_);
+    return std::make_unique<Win32WindowPeer>(Win32Peer::Kind::Window, nullptr, events, drawing_);
+}
+
+std::unique_ptr<Peer> Win32Backend::createControl(ControlKind kind, Peer &parent,
+                                                  PeerEvents &events)
+{
+    const Win32Peer::Kind peerKind = kind == ControlKind::Container ? Win32Peer::Kind::Container
+            : kind == ControlKind::StaticText                       ? Win32Peer::Kind::StaticText
+                                                                    : Win32Peer::Kind::Graphic;
+    return std::make_unique<Win32PeerAs<Peer>>(peerKind, &parent, events, drawing_);
+}
+
+std::unique_ptr<ButtonPeer> Win32Backend::createButton(ButtonKind kind, Peer &parent,
+                                                       PeerEvents &events)
+{
+    const Win32Peer::Kind peerKind = kind == ButtonKind::CheckBox ? Win32Peer::Kind::CheckBox
+                                                                  : Win32Peer::Kind::PushButton;
+    return std::make_unique<Win32ButtonPeer>(peerKind, &parent, events, drawing_);
 }
 
 // The line's height is the font's: ascent and descent, without the spacing between lines.
@@ -107,7 +124,7 @@ std::string Win32Backend::executablePath()
 // box that the user can find, and gets none.
 void Win32Backend::showErrorBox(const std::string &caption, const std::string &text, Peer *owner)
 {
-    HWND window = owner ? GetAncestor(static_cast<Win32Peer *>(owner)->handle(), GA_ROOT)
+    HWND window = owner ? GetAncestor(dynamic_cast<Win32Peer &>(*owner).handle(), GA_ROOT)
                         : GetActiveWindow();
     if (window && !IsWindowVisible(window))
         window = nullptr;
@@ -126,7 +143,7 @@ void Win32Backend::announce(const std::string &) { }
 
 // A key goes to its form before the focused control gets it, or is translated
 // into characters.
-int Win32Backend::run()
+int Win32Backend::runEventLoop()
 {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

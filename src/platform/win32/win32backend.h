@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "clock.h"
+#include "win32clock.h"
 
 #include "platform/backend.h"
 
@@ -15,8 +15,12 @@ public:
     Win32Backend();
     ~Win32Backend() override;
 
-    void initialize() override;
-    std::unique_ptr<Peer> createPeer(PeerKind kind, Peer *parent, PeerEvents &events) override;
+    void setUp() override;
+    std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) override;
+    std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent,
+                                        PeerEvents &events) override;
+    std::unique_ptr<ButtonPeer> createButton(ButtonKind kind, Peer &parent,
+                                             PeerEvents &events) override;
     TextExtent measureText(const FontSpec &font, std::string_view text) override;
     Rgb systemColor(SystemColor colour) override;
     int pixelsPerInch() override;
@@ -25,11 +29,11 @@ public:
     void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) override;
     void beep(const std::string &meaning) override;
     void announce(const std::string &text) override;
-    int run() override;
+    int runEventLoop() override;
 
 private:
     DrawingResources drawing_;
     // Measures text as the screen shows it.
     HDC screen_;
-    WindowsClock clock_;
+    Win32Clock clock_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/alarmlist.h"
 
 #include <windows.h>
 
@@ -10,19 +10,23 @@
 // loop hands those on, not only the program's own: the clock keeps time while
 // a message box is up, a window is dragged or a system menu is open. With no
 // alarm pending, the timer is off.
-class WindowsClock : public SystemClock
+class Win32Clock : public Clock
 {
 public:
-    WindowsClock();
-    ~WindowsClock() override;
-    WindowsClock(const WindowsClock &) = delete;
-    WindowsClock &operator=(const WindowsClock &) = delete;
+    Win32Clock();
+    ~Win32Clock() override;
+    Win32Clock(const Win32Clock &) = delete;
+    Win32Clock &operator=(const Win32Clock &) = delete;
+
+    Duration now() const override { return alarms_.elapsed(); }
+    std::unique_ptr<Alarm> schedule(Duration delay, std::function<void()> fire) override;
 
 private:
+    using TimePoint = AlarmList::TimePoint;
+
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
-    bool hasTimer() const override { return window_ != nullptr; }
-    void setTimer(std::optional<TimePoint> earliest) override;
+    void setTimer(std::optional<TimePoint> earliest);
     void setFinerTick(bool finer);
     void timerWentOff();
     void startWindowTimer(TimePoint due);
@@ -40,4 +44,5 @@ private:
     std::optional<TimePoint> timerSetFor_;
     bool wentOffEarly_ = false;
     int firing_ = 0;
+    AlarmList alarms_{[this](std::optional<TimePoint> earliest) { setTimer(earliest); }};
 };

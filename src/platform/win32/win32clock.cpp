@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "win32clock.h"
 
 #include <mmsystem.h>
 
@@ -34,7 +34,7 @@ long long millisecondsUntil(std::chrono::steady_clock::time_point time)
 // the timers' owners report.
 // A clock without its window has no timer: schedule() then returns none, which
 // the timers' owners report.
-WindowsClock::WindowsClock()
+Win32Clock::Win32Clock()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -47,21 +47,21 @@ WindowsClock::WindowsClock()
                               this);
 }
 
-WindowsClock::~WindowsClock()
+Win32Clock::~Win32Clock()
 {
     setFinerTick(false);
     if (window_)
         DestroyWindow(window_);
 }
 
-LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wParam,
+LRESULT CALLBACK Win32Clock::windowProc(HWND window, UINT message, WPARAM wParam,
                                           LPARAM lParam) noexcept
 {
     if (message == WM_NCCREATE) {
         const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(creation->lpCreateParams));
     }
-    auto *clock = reinterpret_cast<WindowsClock *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto *clock = reinterpret_cast<Win32Clock *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_TIMER && wParam == AlarmTimer && clock && clock->timerRunning_) {
         clock->timerWentOff();
         return 0;
@@ -71,7 +71,13 @@ LRESULT CALLBACK WindowsClock::windowProc(HWND window, UINT message, WPARAM wPar
 
 // Each setting of the window timer is a request to the system, and so a wait
 // for its answer: the timer is set only where it would not go off in time.
-void WindowsClock::setTimer(std::optional<TimePoint> earliest)
+// A clock without its window has no timer to give.
+std::unique_ptr<Clock::Alarm> Win32Clock::schedule(Duration delay, std::function<void()> fire)
+{
+    return window_ ? alarms_.add(delay, std::move(fire)) : nullptr;
+}
+
+void Win32Clock::setTimer(std::optional<TimePoint> earliest)
 {
     wanted_ = earliest;
     setFinerTick(wanted_.has_value());
@@ -85,7 +91,7 @@ void WindowsClock::setTimer(std::optional<TimePoint> earliest)
 
 // Waits keep to the system's tick, 15.6 ms by default: while an alarm is
 // pending, the tick is made finer, as a fine tick costs the whole machine power.
-void WindowsClock::setFinerTick(bool finer)
+void Win32Clock::setFinerTick(bool finer)
 {
     if (finer == finerTick_)
         return;
@@ -104,7 +110,7 @@ void WindowsClock::setFinerTick(bool finer)
 // anew before that. Where it then goes off early, with nothing due, it is set
 // for the earliest alarm at once, and not left running the next time, which
 // would go on waking early at the period the early waking left it with.
-void WindowsClock::timerWentOff()
+void Win32Clock::timerWentOff()
 {
     const auto now = std::chrono::steady_clock::now();
     timerSetFor_.reset();
@@ -120,7 +126,7 @@ void WindowsClock::timerWentOff()
         return;
     }
     ++firing_;
-    fireDue();
+    alarms_.fireDue();
     --firing_;
     const bool leaveRunning = !wanted_
             || (!early && period_ >= Unhurried && nextGoingOff_ <= *wanted_ - NearEnough);
@@ -128,7 +134,7 @@ void WindowsClock::timerWentOff()
         startWindowTimer(*wanted_);
 }
 
-void WindowsClock::startWindowTimer(TimePoint due)
+void Win32Clock::startWindowTimer(TimePoint due)
 {
     period_ = std::chrono::milliseconds(
             std::clamp<long long>(millisecondsUntil(due), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
@@ -137,7 +143,7 @@ void WindowsClock::startWindowTimer(TimePoint due)
     nextGoingOff_ = std::chrono::steady_clock::now() + period_;
 }
 
-void WindowsClock::stopWindowTimer()
+void Win32Clock::stopWindowTimer()
 {
     if (std::exchange(timerRunning_, false))
         KillTimer(window_, AlarmTimer);

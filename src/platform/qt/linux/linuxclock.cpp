@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "linuxclock.h"
 
 #include <QSocketNotifier>
 
@@ -15,7 +15,7 @@ LinuxClock::LinuxClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK |
     QObject::connect(notifier_, &QSocketNotifier::activated, [this] {
         std::uint64_t expirations = 0;
         [[maybe_unused]] const auto read = ::read(timer_, &expirations, sizeof expirations);
-        fireDue();
+        alarms_.fireDue();
     });
 }
 
@@ -26,8 +26,14 @@ LinuxClock::~LinuxClock()
         ::close(timer_);
 }
 
+// Without a kernel timer there is no timer to give.
+std::unique_ptr<Clock::Alarm> LinuxClock::schedule(Duration delay, std::function<void()> fire)
+{
+    return timer_ >= 0 ? alarms_.add(delay, std::move(fire)) : nullptr;
+}
+
 // At the time on the kernel's monotonic clock, the one steady_clock reads.
-void LinuxClock::setTimer(std::optional<TimePoint> earliest)
+void LinuxClock::setTimer(std::optional<AlarmList::TimePoint> earliest)
 {
     itimerspec when{};
     if (earliest) {
