@@ -55,7 +55,7 @@ Win32Clock::~Win32Clock()
 }
 
 LRESULT CALLBACK Win32Clock::windowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) noexcept
+                                        LPARAM lParam) noexcept
 {
     if (message == WM_NCCREATE) {
         const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
