@@ -67,7 +67,7 @@ struct KeyPress
 class Canvas
 {
 public:
-    virtual void fillRect(const Rect &area, Rgb colour) = 0;
+    virtual void fill(const Rect &area, Rgb colour) = 0;
     // One line of text in the font's colour, the top-left corner of its line at (x, y).
     virtual void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) = 0;
     // A picture at its natural size, blended by its alpha over what lies below.

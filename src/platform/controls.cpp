@@ -307,7 +307,7 @@ Point TLabel::textOrigin() const
 void TLabel::paint(Canvas &canvas)
 {
     if (!transparent_)
-        canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
+        canvas.fill({0, 0, width(), height()}, ColorToRGB(color()));
     const Point origin = textOrigin();
     canvas.textOut(origin.x, origin.y, caption_, font()->spec(), ColorToRGB(font()->color()));
 }
@@ -399,7 +399,7 @@ void TPanel::setParentBackground(bool parentBackground)
 void TPanel::paint(Canvas &canvas)
 {
     if (!parentBackground_)
-        canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
+        canvas.fill({0, 0, width(), height()}, ColorToRGB(color()));
     if (bevelOuter_ == bvNone)
         return;
     Backend &platform = Backend::current();
@@ -407,10 +407,10 @@ void TPanel::paint(Canvas &canvas)
     const Rgb dark = platform.systemColor(SystemColor::ButtonShadow);
     const Rgb topLeft = bevelOuter_ == bvRaised ? light : dark;
     const Rgb bottomRight = bevelOuter_ == bvRaised ? dark : light;
-    canvas.fillRect({0, 0, width(), 1}, topLeft);
-    canvas.fillRect({0, 0, 1, height()}, topLeft);
-    canvas.fillRect({0, height() - 1, width(), 1}, bottomRight);
-    canvas.fillRect({width() - 1, 0, 1, height()}, bottomRight);
+    canvas.fill({0, 0, width(), 1}, topLeft);
+    canvas.fill({0, 0, 1, height()}, topLeft);
+    canvas.fill({0, height() - 1, width(), 1}, bottomRight);
+    canvas.fill({width() - 1, 0, 1, height()}, bottomRight);
 }
 
 const TClass &TButtonControl::staticClass()

@@ -195,7 +195,7 @@ TWinControl *TForm::activeControl() const
 
 void TForm::paint(Canvas &canvas)
 {
-    canvas.fillRect({0, 0, width(), height()}, ColorToRGB(color()));
+    canvas.fill({0, 0, width(), height()}, ColorToRGB(color()));
 }
 
 // The activation event is for the focus coming to this window from no other

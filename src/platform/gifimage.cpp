@@ -202,7 +202,7 @@ void TGIFImage::draw(Canvas &canvas, Point topLeft)
 {
     const Clock::Duration started = Clock::current().now();
     if (!transparent())
-        canvas.fillRect({topLeft.x, topLeft.y, screen_.width, screen_.height}, background_);
+        canvas.fill({topLeft.x, topLeft.y, screen_.width, screen_.height}, background_);
     canvas.draw(topLeft.x, topLeft.y, image());
     if (!animate_ || finished_ || frameClock_)
         return;

@@ -39,7 +39,7 @@ Rect MemoryCanvas::onBitmap(const Rect &area) const
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-void MemoryCanvas::fillRect(const Rect &area, Rgb colour)
+void MemoryCanvas::fill(const Rect &area, Rgb colour)
 {
     bitmap_->fill(onBitmap(area), Bitmap::opaque(colour));
 }
@@ -52,9 +52,9 @@ void MemoryCanvas::textOut(int x, int y, std::string_view text, const FontSpec &
     const int advance = TextRule::advance(font);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != ' ')
-            fillRect({x + int(i) * advance, y + line.ascent - characters, std::max(advance - 1, 1),
-                      characters},
-                     colour);
+            fill({x + int(i) * advance, y + line.ascent - characters, std::max(advance - 1, 1),
+                  characters},
+                 colour);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     const Bitmap &bitmap() const { return *bitmap_; }
     int textsDrawn() const { return texts_; }
 
-    void fillRect(const Rect &area, Rgb colour) override;
+    void fill(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
     void draw(int x, int y, const Bitmap &picture) override;
 

@@ -222,11 +222,11 @@ void TestPeer::paintTree(Bitmap &screen, const Rect &clip)
     const Point origin = boundsInWindow().topLeft();
     MemoryCanvas canvas(screen, origin, area);
     if (isButton()) {
-        canvas.fillRect({0, 0, bounds_.width, bounds_.height}, TestBackend::buttonFace);
+        canvas.fill({0, 0, bounds_.width, bounds_.height}, TestBackend::buttonFace);
         const TextExtent extent = TextRule::measure(font_, text_);
         const int box = kind_ == Kind::CheckBox ? extent.height : 0;
         if (checked_)
-            canvas.fillRect({2, (bounds_.height - box) / 2, box - 4, box}, TestBackend::checkMark);
+            canvas.fill({2, (bounds_.height - box) / 2, box - 4, box}, TestBackend::checkMark);
         const int x = box ? box + 2 : (bounds_.width - extent.width) / 2;
         canvas.textOut(x, (bounds_.height - extent.height) / 2, text_, font_, fontColour_);
     } else {

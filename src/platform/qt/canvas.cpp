@@ -21,7 +21,7 @@ QImage ToQImage(const Bitmap &bitmap)
                   bitmap.width() * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
-void QtCanvas::fillRect(const Rect &area, Rgb colour)
+void QtCanvas::fill(const Rect &area, Rgb colour)
 {
     painter_.fillRect(QRect(area.left, area.top, area.width, area.height), ToQColor(colour));
 }

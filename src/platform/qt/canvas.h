@@ -23,7 +23,7 @@ class QtCanvas : public Canvas
 public:
     explicit QtCanvas(QPainter &painter) : painter_(painter) { }
 
-    void fillRect(const Rect &area, Rgb colour) override;
+    void fill(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
     void draw(int x, int y, const Bitmap &picture) override;
 

@@ -70,7 +70,7 @@ Bitmap::Pixel *Offscreen::pixels() const
     return static_cast<Bitmap::Pixel *>(bits_);
 }
 
-void GdiCanvas::fillRect(const Rect &area, Rgb colour)
+void GdiCanvas::fill(const Rect &area, Rgb colour)
 {
     const RECT rect{area.left, area.top, area.right(), area.bottom()};
     SetDCBrushColor(dc_, ToColorRef(colour));

@@ -69,7 +69,7 @@ class GdiCanvas : public Canvas
 public:
     GdiCanvas(HDC dc, DrawingResources &resources) : dc_(dc), resources_(resources) { }
 
-    void fillRect(const Rect &area, Rgb colour) override;
+    void fill(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
     void draw(int x, int y, const Bitmap &picture) override;
 

@@ -13,7 +13,7 @@ namespace {
 void paint(TGIFImage &picture)
 {
     MemoryCanvas shown(std::min(picture.size().width, 512), std::min(picture.size().height, 256));
-    shown.fillRect({0, 0, 512, 256}, {0, 255, 0});
+    shown.fill({0, 0, 512, 256}, {0, 255, 0});
     picture.draw(shown, {0, 0});
 }
 

@@ -18,7 +18,7 @@ void decodeAndDraw(std::string_view file)
         picture.loadFromData(file);
         MemoryCanvas shown(std::min(picture.size().width, 256),
                            std::min(picture.size().height, 256));
-        shown.fillRect({0, 0, 256, 256}, {0, 255, 0});
+        shown.fill({0, 0, 256, 256}, {0, 255, 0});
         picture.draw(shown, {0, 0});
     });
 }
