@@ -3,6 +3,22 @@
 
 include(GNUInstallDirs)
 
+# The licence is LICENSE, MIT's text with the copyright line; the packages carry it, and
+# what they say of it comes from there: the copyright holder (PELLORY_COPYRIGHT, "2026 the
+# Pellory_Small developers") and the text below that line (PELLORY_LICENSE_TEXT, as Debian's
+# copyright file writes a field's lines: each indented by a space, an empty one as " .").
+set(PELLORY_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELLORY_LICENSE})
+file(READ ${PELLORY_LICENSE} license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+    message(FATAL_ERROR "${PELLORY_LICENSE} has no line \"Copyright (c) ...\" before its text")
+endif()
+set(PELLORY_COPYRIGHT ${CMAKE_MATCH_1})
+string(STRIP "${CMAKE_MATCH_2}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(PELLORY_LICENSE_TEXT " ${license}")
+
 # The version lives only in project(); the Windows resources are filled in from it.
 configure_file(${PROJECT_SOURCE_DIR}/res/Pellory_Small.rc.in
                ${PROJECT_BINARY_DIR}/res/Pellory_Small.rc @ONLY)
@@ -20,6 +36,9 @@ if(WIN32)
     endif()
 endif()
 
+# The Debian package's name, which its documentation's folder takes too.
+set(CPACK_PACKAGE_NAME pellory-small)
+
 install(TARGETS Pellory_Small RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/res/${PELLORY_APP_ID}.desktop
@@ -31,11 +50,15 @@ if(UNIX AND NOT APPLE)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
                 RENAME ${PELLORY_APP_ID}.png)
     endforeach()
+    # Where Debian keeps a package's licence: in its machine-readable copyright format.
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in
+                   ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 endif()
 
 # cpack -G DEB: the library packages come from dpkg-shlibdeps; the rest are what
 # the program needs at run time without linking to it.
-set(CPACK_PACKAGE_NAME pellory-small)
 # All four numbers: CPack's default drops the fourth.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Pellory_Small developers")

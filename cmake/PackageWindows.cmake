@@ -1,7 +1,8 @@
 # The Windows packages, made where the executable is built (scripts/package-windows builds
 # the target windows_packages):
 #
-#   PELLORY_ZIP        Pellory_Small-VERSION-win64.zip: the executable and the README
+#   PELLORY_ZIP        Pellory_Small-VERSION-win64.zip: the executable, the README and the
+#                      licence
 #   PELLORY_INSTALLER  Pellory_Small-VERSION-win64-setup.exe: the installer, from
 #                      packaging/windows/Pellory_Small.nsi.in
 #
@@ -28,6 +29,7 @@ set(package ${PROJECT_NAME}-${PROJECT_VERSION}-${suffix})
 set(PELLORY_ZIP ${PROJECT_BINARY_DIR}/${package}.zip)
 set(PELLORY_INSTALLER ${PROJECT_BINARY_DIR}/${package}-setup.exe)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set(license ${PELLORY_LICENSE})
 set(icon ${PROJECT_SOURCE_DIR}/res/Pellory_Small.ico)
 
 # The zip holds the files themselves, with no folder around them.
@@ -35,10 +37,10 @@ set(stage ${PROJECT_BINARY_DIR}/package-windows/zip)
 add_custom_command(OUTPUT ${PELLORY_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Pellory_Small> ${readme} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Pellory_Small> ${readme} ${license} ${stage}
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${PELLORY_ZIP}
-            --format=zip -- $<TARGET_FILE_NAME:Pellory_Small> README.md
-    DEPENDS $<TARGET_FILE:Pellory_Small> ${readme}
+            --format=zip -- $<TARGET_FILE_NAME:Pellory_Small> README.md LICENSE
+    DEPENDS $<TARGET_FILE:Pellory_Small> ${readme} ${license}
     COMMENT "Packing ${package}.zip")
 
 # The script is filled in twice: with the project's names and version here, and with the
@@ -52,7 +54,7 @@ file(GENERATE OUTPUT ${nsi} INPUT ${nsi}.in)
 # Warnings are errors, so that a mistake in the script cannot pass unseen.
 add_custom_command(OUTPUT ${PELLORY_INSTALLER}
     COMMAND makensis -V2 -WX -INPUTCHARSET UTF8 ${nsi}
-    DEPENDS ${nsi} $<TARGET_FILE:Pellory_Small> ${readme} ${icon}
+    DEPENDS ${nsi} $<TARGET_FILE:Pellory_Small> ${readme} ${license} ${icon}
     COMMENT "Making ${package}-setup.exe with NSIS")
 
 add_custom_target(windows_packages DEPENDS ${PELLORY_ZIP} ${PELLORY_INSTALLER})

@@ -1,4 +1,4 @@
-# Cross-builds for Windows with Debian's MinGW-w64 (scripts/deps-windows installs it, with
+# Cross-builds for Windows with Debian's MinGW-w64 (scripts/lib/deps-windows installs it, with
 # giflib and libpng built for it; scripts/build-windows uses this file):
 #
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake \

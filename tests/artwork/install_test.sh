@@ -2,7 +2,8 @@
 # Builds the Debian package from the install rules, unpacks it as dpkg would, and
 # checks what a desktop looks for: the program on the PATH; its desktop entry,
 # metainfo and hicolor icons in the folders desktops search, valid and naming each
-# other; and dependencies covering every library the program links to.
+# other; the licence, MIT, in Debian's copyright file and in the metainfo; and
+# dependencies covering every library the program links to.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
 set -euo pipefail
 build=$1 source=$2 id=$3 version=$4
@@ -32,6 +33,7 @@ expected="$(
     echo "usr/share/applications/$id.desktop"
     echo "usr/share/metainfo/$id.metainfo.xml"
     for size in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
+    echo usr/share/doc/pellory-small/copyright
 )"
 installed="$(cd "$root" && find . -type f -printf '%P\n')"
 diff <(sort <<<"$expected") <(sort <<<"$installed") || fail "the package holds other files"
@@ -46,6 +48,25 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fa
 # The tree as a whole: the metainfo's launchable must be an installed desktop entry.
 echo "== appstreamcli validate-tree --no-net"
 appstreamcli validate-tree --no-net "$root" || fail "installed tree"
+
+# Debian's copyright file, in its machine-readable format: the whole package under MIT, held
+# by LICENSE's copyright holder, with LICENSE's text below its copyright line (each line
+# indented by a space, an empty one as " .").
+copyright="$root/usr/share/doc/pellory-small/copyright"
+format="$(head -n1 "$copyright")"
+[ "$format" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+    || fail "the copyright file's first line is not its format's: $format"
+holder="$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")"
+[ -n "$holder" ] || fail "LICENSE has no line \"Copyright (c) ...\""
+files="$(awk -v RS= '/^Files: /' "$copyright")"
+[ "$files" = "$(printf 'Files: *\nCopyright: %s\nLicense: MIT' "$holder")" ] \
+    || fail "the copyright file's Files paragraph is not for * with $holder and MIT: $files"
+awk -v RS= '/^License: MIT\n/' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/license"
+sed '1,/^Copyright (c) /d' "$source/LICENSE" | sed '1{/^$/d}' | cmp -s - "$work/license" \
+    || fail "the copyright file's MIT text is not LICENSE's"
+echo "ok: the copyright file names MIT, $holder, and LICENSE's text"
+grep -qx '  <project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" \
+    || fail "the metainfo's project_license is not MIT"
 
 # Software centres show the newest release, which must be the one packaged.
 released="$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" \

@@ -15,9 +15,10 @@
 #                   window's description and pictures byte for byte, and the manifest asking
 #                   for the version-6 common controls for any processor or x86, to run as
 #                   invoker, byte for byte res/Pellory_Small.manifest
-#   the zip         exactly the executable and the README, as built
+#   the zip         exactly the executable, the README and the licence (LICENSE), as built
 #   the installer   a PE32 program for i386, as the uninstaller it writes; it holds the files
-#                   the 64-bit installer holds, the executable and the README as built
+#                   the 64-bit installer holds, the executable, the README and the licence as
+#                   built
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check-win32.sh FOLDER FOLDER64" >&2; exit 2; }
 dir="$(realpath -m "$1")" dir64="$(realpath -m "$2")"
@@ -38,7 +39,7 @@ rcdata=(forms/TForm9=src/ufPellory.form res/portrait.png=res/portrait.png
 
 for tool in x86_64-w64-mingw32-objdump wrestool icotool 7z unzip iconv; do
     command -v "$tool" >/dev/null \
-        || fail "no $tool: scripts/deps-windows (unzip: scripts/package-windows) installs it"
+        || fail "no $tool: scripts/build-windows (unzip: scripts/package-windows) installs it"
 done
 # present FILE HOW: FILE is there, or HOW makes it.
 present() { [ -s "$1" ] || fail "no $1: $2"; }
@@ -156,10 +157,12 @@ expect "the execution level" \
 same "the manifest" "$scratch/manifest" "$top/res/Pellory_Small.manifest"
 
 echo "== the zip"
-expect "the zip's files" "$(unzip -Z1 "$zip" | sort | paste -sd ' ')" "Pellory_Small.exe README.md"
+expect "the zip's files" "$(unzip -Z1 "$zip" | LC_ALL=C sort | paste -sd ' ')" \
+    "LICENSE Pellory_Small.exe README.md"
 unzip -q -d "$scratch/zip" "$zip" || fail "unzip cannot unpack $zip"
 same "the zip's Pellory_Small.exe" "$scratch/zip/Pellory_Small.exe" "$exe"
 same "the zip's README.md" "$scratch/zip/README.md" "$top/README.md"
+same "the zip's LICENSE" "$scratch/zip/LICENSE" "$top/LICENSE"
 
 echo "== the installer"
 pe32 "the installer" "$installer"
@@ -172,8 +175,9 @@ files() {
 listed="$(files "$installer")"
 listed64="$(files "$installer64")"
 expect "the installer's files" "$listed" "$listed64"
-7z e -y -o"$scratch/setup" "$installer" Pellory_Small.exe README.md Uninstall.exe >/dev/null \
+7z e -y -o"$scratch/setup" "$installer" Pellory_Small.exe README.md LICENSE Uninstall.exe >/dev/null \
     || fail "7-Zip cannot unpack $installer"
 same "the installer's Pellory_Small.exe" "$scratch/setup/Pellory_Small.exe" "$exe"
 same "the installer's README.md" "$scratch/setup/README.md" "$top/README.md"
+same "the installer's LICENSE" "$scratch/setup/LICENSE" "$top/LICENSE"
 pe32 "the uninstaller" "$scratch/setup/Uninstall.exe"

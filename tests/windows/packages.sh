@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # The Windows packages (scripts/package-windows), as a user gets them:
 #
-#   the zip        exactly the executable and the README, byte for byte as built
-#   the installer  run silently (/S): the executable, the README and the uninstaller in Program
-#                  Files, the Start menu's shortcut to the executable, and the entry of Apps &
-#                  features, value by value; the program, started through the shortcut, shows
-#                  its window and ends at its Close button
+#   the zip        exactly the executable, the README and the licence, byte for byte as built
+#   the installer  run silently (/S): the executable, the README, the licence (LICENSE) and the
+#                  uninstaller in Program Files, the Start menu's shortcut to the executable,
+#                  and the entry of Apps & features, value by value; the program, started
+#                  through the shortcut, shows its window and ends at its Close button
 #   uninstalling   silently, as the entry's QuietUninstallString says: nothing of the program is
 #                  left, neither a file or folder in the prefix nor a key or value in its registry
 #
 #   packages.sh VERSION ZIP INSTALLER EXE README WININSPECT
 #
-# Runs under tests/windows/with-wine, in a prefix of its own, and scripts/with-display
-# (CMakeLists.txt).
+# Runs under scripts/with-wine, in a prefix of its own, and scripts/with-display
+# (CMakeLists.txt). The licence is LICENSE of the source tree this script is in.
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: packages.sh VERSION ZIP INSTALLER EXE README WININSPECT" >&2; exit 2; }
 version="$1" zip="$2" installer="$3" exe="$4" readme="$5" wininspect="$6"
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+license="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/LICENSE"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pellory.PellorySmall'
 folder='C:\Program Files\Pellory Small'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pellory Small.lnk'
@@ -43,10 +44,12 @@ eventually() {
 unix() { winepath -u "$1"; }
 
 echo "== the zip"
-expect "the zip's files" "$(unzip -Z1 "$zip" | sort | paste -sd ' ')" "Pellory_Small.exe README.md"
+expect "the zip's files" "$(unzip -Z1 "$zip" | sort | paste -sd ' ')" \
+    "LICENSE Pellory_Small.exe README.md"
 unzip -q -d "$scratch/zip" "$zip"
 same "the zip's Pellory_Small.exe" "$scratch/zip/Pellory_Small.exe" "$exe"
 same "the zip's README.md" "$scratch/zip/README.md" "$readme"
+same "the zip's LICENSE" "$scratch/zip/LICENSE" "$license"
 
 # What the prefix holds before: its files, and the registry's lines that name the program.
 files() { (cd "$WINEPREFIX" && find drive_c | sort); }
@@ -61,9 +64,10 @@ registry >"$scratch/registry-before"
 echo "== installing silently"
 wine "$installer" /S || fail "the installer exited with $?"
 expect "installed files" "$(ls "$(unix "$folder")" | paste -sd ' ')" \
-    "Pellory_Small.exe README.md Uninstall.exe"
+    "LICENSE Pellory_Small.exe README.md Uninstall.exe"
 same "the installed Pellory_Small.exe" "$(unix "$folder")/Pellory_Small.exe" "$exe"
 same "the installed README.md" "$(unix "$folder")/README.md" "$readme"
+same "the installed LICENSE" "$(unix "$folder")/LICENSE" "$license"
 [ -f "$(unix "$shortcut")" ] || fail "no shortcut $shortcut"
 # A shell link keeps its target's path, in the system's code page and in UTF-16.
 tr -d '\0' <"$(unix "$shortcut")" | grep -aqF "$folder\\Pellory_Small.exe" \

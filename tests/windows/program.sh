@@ -21,7 +21,7 @@
 #              the prefix's settings: it runs in a prefix of its own
 #   resources  the icon, version and manifest the executable carries (nothing is run)
 #
-# Runs under tests/windows/with-wine, and all cases but resources under scripts/with-display
+# Runs under scripts/with-wine, and all cases but resources under scripts/with-display
 # (CMakeLists.txt). The time label is read as the text of its window (a STATIC). Bounds on
 # time are loose where a busy machine could overrun them; only "too soon" is strict.
 set -euo pipefail

@@ -13,14 +13,14 @@
 //                                      of its process, as any other program may
 //
 // CAPTION is the window's whole caption; Wine hands the argument over from UTF-8 only under a
-// UTF-8 locale (tests/windows/with-wine sees to it). Positions are x,y,WIDTHxHEIGHT; those of
+// UTF-8 locale (scripts/with-wine sees to it). Positions are x,y,WIDTHxHEIGHT; those of
 // children and accessible nodes are relative to the window's client area. It exits with 1
 // when the window, the button or the resource is not there.
 //
 // Built with MinGW and run under Wine, in the prefix of the program it looks at:
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode -o wininspect.exe
 //       tests/windows/tools/wininspect.cpp -loleacc -lole32 -loleaut32 -luuid
-//   tests/windows/with-wine wine wininspect.exe window "Maldrec教材  Pellory"
+//   scripts/with-wine wine wininspect.exe window "Maldrec教材  Pellory"
 #include <windows.h>
 
 #include <fcntl.h>
