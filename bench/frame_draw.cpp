@@ -3,7 +3,7 @@
 
 #include "manualclock.h"
 #include "platform/gifimage.h"
-#include "platform/qt/canvas.h"
+#include "platform/qt/qtcanvas.h"
 
 #include <QElapsedTimer>
 #include <QFile>

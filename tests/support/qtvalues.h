@@ -4,7 +4,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
-#include "platform/qt/canvas.h"
+#include "platform/qt/qtcanvas.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,15 +1,17 @@
 #include "qtbackend.h"
 
-#include "accessibility.h"
-#include "announcement.h"
-#include "canvas.h"
-#include "identity.h"
-#include "linux/display.h"
-#include "linux/fonts.h"
-#include "linux/placement.h"
-#include "linux/quitsignals.h"
-#include "linux/sound.h"
-#include "peers.h"
+#include "canberra/canberrasound.h"
+#include "fontconfig/fontconfigfonts.h"
+#include "posix/posixsignals.h"
+#include "qtaccessibility.h"
+#include "qtannouncement.h"
+#include "qtcanvas.h"
+#include "qtdisplay.h"
+#include "qtidentity.h"
+#include "qtpeers.h"
+#include "qtwindow.h"
+#include "x11/x11display.h"
+#include "x11/x11placement.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -25,9 +27,9 @@ namespace {
 // the program's name alone: a stray -reverse or -qwindowtitle changes nothing.
 int &beforeQtStarts(int &argc, char **argv)
 {
-    ChooseDisplay(argc > 0 ? argv[0] : "");
-    TuneDisplay();
-    ReadFontConfigurationEarly();
+    qtport::chooseDisplay(argc > 0 ? argv[0] : "");
+    qtport::tuneDisplay();
+    qtport::readFontConfigurationEarly();
     argc = std::min(argc, 1);
     return argc;
 }
@@ -57,12 +59,12 @@ QtBackend::~QtBackend()
 void QtBackend::setUp()
 {
     QApplication::setQuitOnLastWindowClosed(true);
-    SubstituteFonts();
-    PresentToDesktop();
-    InstallAccessibleControls();
-    TuneDisplayConnection();
-    PrepareMoves();
-    QuitOnSignals(&application_);
+    qtport::substituteFonts();
+    qtport::presentToDesktop();
+    qtport::installAccessibleControls();
+    qtport::tuneDisplayConnection();
+    qtport::preparePlacement();
+    qtport::quitOnSignals(&application_);
 }
 
 std::unique_ptr<WindowPeer> QtBackend::createWindow(PeerEvents &events)
@@ -141,12 +143,12 @@ void QtBackend::showErrorBox(const std::string &caption, const std::string &text
 
 void QtBackend::beep(const std::string &meaning)
 {
-    PlayBell(QString::fromStdString(meaning));
+    qtport::playBeep(QString::fromStdString(meaning));
 }
 
 void QtBackend::announce(const std::string &text)
 {
-    AnnounceToScreenReaders(QString::fromStdString(text));
+    qtport::announceToScreenReaders(QString::fromStdString(text));
 }
 
 int QtBackend::runEventLoop()
@@ -154,7 +156,7 @@ int QtBackend::runEventLoop()
     return QApplication::exec();
 }
 
-QWidget *QtWidget(const Peer *peer)
+QWidget *QtWidget(const Peer *counterpart)
 {
-    return peer ? dynamic_cast<const QtWidgetPeer &>(*peer).widget() : nullptr;
+    return counterpart ? dynamic_cast<const QtWidgetPeer &>(*counterpart).widget() : nullptr;
 }

@@ -36,4 +36,4 @@ private:
 
 // The widget that stands for a control on Qt: for tests, which look at it as
 // the user's desktop does.
-QWidget *QtWidget(const Peer *peer);
+QWidget *QtWidget(const Peer *counterpart);

@@ -6,4 +6,8 @@
 // check box one node. Every control reports the part of it that is seen. A
 // beep's announcement is a notification. Call once, before the first window
 // is built.
-void InstallAccessibleControls();
+namespace qtport {
+
+void installAccessibleControls();
+
+} // namespace qtport

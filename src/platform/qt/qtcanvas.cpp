@@ -1,7 +1,8 @@
-#include "canvas.h"
+#include "qtcanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +16,10 @@ QFont ToQFont(const FontSpec &font)
     return result;
 }
 
-QImage ToQImage(const Bitmap &bitmap)
+QImage ToQImage(const Bitmap &picture)
 {
-    return QImage(reinterpret_cast<const uchar *>(bitmap.bits()), bitmap.width(), bitmap.height(),
-                  bitmap.width() * 4, QImage::Format_ARGB32_Premultiplied);
+    return QImage(reinterpret_cast<const uchar *>(picture.bits()), picture.width(),
+                  picture.height(), picture.width() * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 void QtCanvas::fill(const Rect &area, Rgb colour)
@@ -28,10 +29,10 @@ void QtCanvas::fill(const Rect &area, Rgb colour)
 
 void QtCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
 {
-    const QFont qfont = ToQFont(font);
-    painter_.setFont(qfont);
+    const QFont qtFont = ToQFont(font);
+    painter_.setFont(qtFont);
     painter_.setPen(ToQColor(colour));
-    const int baseline = y + QFontMetrics(qfont).ascent();
+    const int baseline = y + QFontMetrics(qtFont).ascent();
     painter_.drawText(QPoint(x, baseline), QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
@@ -46,4 +47,11 @@ void QtCanvas::draw(int x, int y, const Bitmap &picture)
         const QRect strip(0, top, picture.width(), std::min(StripRows, picture.height() - top));
         painter_.drawImage(QPoint(x, y + top), image, strip);
     }
+}
+
+void qtport::paintWidget(QWidget *widget, PeerEvents &events)
+{
+    QPainter painter(widget);
+    QtCanvas surface(painter);
+    events.paint(surface);
 }

@@ -1,7 +1,8 @@
-#include "accessibility.h"
+#include "qtaccessibility.h"
 
-#include "announcement.h"
-#include "peers.h"
+#include "qtannouncement.h"
+#include "qtpeers.h"
+#include "qtwindow.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -31,7 +32,8 @@ QRect visiblePart(const QWidget *widget)
 class ControlAccessible : public QAccessibleWidget
 {
 public:
-    ControlAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) { }
+    ControlAccessible(QWidget *widget, QAccessible::Role seenAs) : QAccessibleWidget(widget, seenAs)
+    { }
 
     QRect rect() const override { return visiblePart(widget()); }
     QAccessible::State state() const override
@@ -44,10 +46,10 @@ public:
 };
 
 // The widgets inside a container, in the order they were made.
-QList<QWidget *> accessibleChildren(const QWidget *container)
+QList<QWidget *> accessibleChildren(const QWidget *parent)
 {
     QList<QWidget *> children;
-    for (QObject *object : container->children()) {
+    for (QObject *object : parent->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (child && !child->isWindow())
             children << child;
@@ -212,14 +214,14 @@ QAccessibleInterface *describeControl(const QString &, QObject *object)
             || qobject_cast<FormWidget *>(button->parentWidget()))) {
         return new ButtonAccessible(button);
     }
-    if (auto *announcement = qobject_cast<Announcement *>(object))
-        return new QAccessibleWidget(announcement, QAccessible::Notification);
+    if (auto *notice = qobject_cast<Announcement *>(object))
+        return new QAccessibleWidget(notice, QAccessible::Notification);
     return nullptr;
 }
 
 } // namespace
 
-void InstallAccessibleControls()
+void qtport::installAccessibleControls()
 {
     QAccessible::installFactory(describeControl);
 }

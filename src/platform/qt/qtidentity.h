@@ -4,4 +4,8 @@
 // entry its windows belong to, and the name sound mixers list its sounds
 // under. They are the build's (PELLORY_APP_ID, PELLORY_APP_NAME); the id and
 // the name are its desktop entry's.
-void PresentToDesktop();
+namespace qtport {
+
+void presentToDesktop();
+
+} // namespace qtport

@@ -1,4 +1,4 @@
-#include "announcement.h"
+#include "qtannouncement.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ Announcement::Announcement(QWidget *window) : QWidget(window)
     hide();
 }
 
-QWidget *ForemostWindow()
+QWidget *qtport::foremostWindow()
 {
     if (QWidget *active = QApplication::activeWindow())
         return active;
@@ -23,15 +23,15 @@ QWidget *ForemostWindow()
 
 // Screen readers speak a notification as it is shown: hidden and shown again,
 // the node says its new text.
-void AnnounceToScreenReaders(const QString &text)
+void qtport::announceToScreenReaders(const QString &text)
 {
-    QWidget *window = ForemostWindow();
+    QWidget *window = foremostWindow();
     if (!window)
         return;
-    auto *announcement = window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!announcement)
-        announcement = new Announcement(window);
-    announcement->hide();
-    announcement->setAccessibleName(text);
-    announcement->show();
+    auto *notice = window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new Announcement(window);
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
 }

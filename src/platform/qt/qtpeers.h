@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas.h"
 #include "platform/backend.h"
+#include "qtcanvas.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -9,29 +9,10 @@
 #include <QString>
 #include <QWidget>
 
-// The widgets that stand for the components on Qt, and the peers that drive
-// them. Push buttons and check boxes are Qt's own; windows and the controls
-// the components paint themselves are widgets that hand their events up.
-
-// A top-level window: a form.
-class FormWidget : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit FormWidget(PeerEvents &events);
-
-protected:
-    bool event(QEvent *event) override;
-    // Keys pressed on any widget of the window go to the form first.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    PeerEvents &events_;
-};
+// The widgets that stand for the controls on Qt, and the peers that drive
+// them. Push buttons and check boxes are Qt's own; the controls the components
+// paint themselves are widgets that hand their events up. A form's window is
+// in qtwindow.
 
 // A control that its component paints: a panel, a label or a picture.
 class DrawnWidget : public QWidget
@@ -119,23 +100,6 @@ public:
 
 private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget_.data()); }
-};
-
-// A form's top-level window.
-class QtWindowPeer : public QtPeer<WindowPeer>
-{
-public:
-    explicit QtWindowPeer(PeerEvents &events);
-
-    void setBounds(const Rect &bounds) override;
-    void setText(const std::string &text) override;
-    void setFrame(const FrameStyle &style) override;
-    Point frameTopLeft() const override;
-    void moveFrameTo(Point corner) override;
-    void closeWindow() override;
-
-private:
-    bool sizeable_ = true;
 };
 
 template<class Interface>

@@ -1,9 +1,9 @@
-#include "identity.h"
+#include "qtidentity.h"
 
-#include "canvas.h"
-#include "linux/sound.h"
+#include "canberra/canberrasound.h"
 #include "platform/pngdecoder.h"
 #include "platform/sysutils.h"
+#include "qtcanvas.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -51,22 +51,24 @@ public:
         return QPixmap::fromImage(
                 image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode iconMode,
+               QIcon::State iconState) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        painter->drawPixmap(rect, pixmap(rect.size(), iconMode, iconState));
     }
 
 private:
     // A picture that cannot be read is left out, with a warning.
-    template<class Read>
-    static auto read(const QString &path, Read read) -> decltype(read(std::string_view()))
+    template<class Parser>
+    static auto readIcon(const QString &path, Parser parseData)
+            -> decltype(parseData(std::string_view()))
     {
         QFile file(path);
         try {
             if (!file.open(QIODevice::ReadOnly))
                 throw EReadError(file.errorString().toStdString());
             const QByteArray data = file.readAll();
-            return read(std::string_view(data.constData(), std::size_t(data.size())));
+            return parseData(std::string_view(data.constData(), std::size_t(data.size())));
         } catch (const Exception &error) {
             qWarning("The icon %s is left out: %s", qPrintable(path), error.what());
             return {};
@@ -75,12 +77,13 @@ private:
     // Its header alone says how large it is.
     static int sideOf(const QString &path)
     {
-        return read(path, [](std::string_view data) { return PngSize(data).width; });
+        return readIcon(path, [](std::string_view data) { return PngSize(data).width; });
     }
     // A copy, as the bitmap goes when the decoding is done.
     static QImage decode(const QString &path)
     {
-        return read(path, [](std::string_view data) { return ToQImage(DecodePng(data)).copy(); });
+        return readIcon(path,
+                        [](std::string_view data) { return ToQImage(DecodePng(data)).copy(); });
     }
 
     QMap<int, QString> files_; // by side
@@ -88,10 +91,10 @@ private:
 
 } // namespace
 
-void PresentToDesktop()
+void qtport::presentToDesktop()
 {
     QGuiApplication::setWindowIcon(QIcon(new IconSizes));
     // Wayland desktops find the window's desktop entry, and so its icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLORY_APP_ID));
-    SetSoundApplicationName(QStringLiteral(PELLORY_APP_NAME));
+    setSoundApplicationName(QStringLiteral(PELLORY_APP_NAME));
 }

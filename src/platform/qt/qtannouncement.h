@@ -12,9 +12,13 @@ public:
     explicit Announcement(QWidget *window);
 };
 
+namespace qtport {
+
 // The window that speaks for the program: the active one, else the first one
 // shown; null while there is none.
-QWidget *ForemostWindow();
+QWidget *foremostWindow();
 
 // Says text to screen readers, in the name of the foremost window.
-void AnnounceToScreenReaders(const QString &text);
+void announceToScreenReaders(const QString &text);
+
+} // namespace qtport

@@ -1,11 +1,10 @@
-#include "display.h"
+#include "qtdisplay.h"
+
+#include "x11/x11display.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QGuiApplication>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,16 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool xDisplayAnswers()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool answers = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return answers;
-}
 
 // A Wayland compositor listens on the socket that WAYLAND_DISPLAY names,
 // inside XDG_RUNTIME_DIR unless the name is a full path.
@@ -53,7 +42,7 @@ bool waylandDisplayAnswers()
 bool opens(const QByteArray &platform)
 {
     if (platform == "xcb")
-        return xDisplayAnswers();
+        return qtport::x11DisplayAnswers();
     if (platform.startsWith("wayland"))
         return waylandDisplayAnswers();
     return true;
@@ -61,10 +50,10 @@ bool opens(const QByteArray &platform)
 
 QByteArray described(const char *variable)
 {
-    const QByteArray value = qgetenv(variable);
-    if (value.isEmpty())
+    const QByteArray setting = qgetenv(variable);
+    if (setting.isEmpty())
         return QByteArray(variable) + " is not set";
-    return QByteArray(variable) + '=' + value + " does not answer";
+    return QByteArray(variable) + '=' + setting + " does not answer";
 }
 
 [[noreturn]] void noDisplay(const char *programPath)
@@ -82,7 +71,7 @@ QByteArray described(const char *variable)
 
 } // namespace
 
-void ChooseDisplay(const char *programPath)
+void qtport::chooseDisplay(const char *programPath)
 {
     QByteArrayList chosen = qgetenv("QT_QPA_PLATFORM").split(';');
     chosen.removeAll(QByteArray());
@@ -91,37 +80,10 @@ void ChooseDisplay(const char *programPath)
             noDisplay(programPath);
         return;
     }
-    if (xDisplayAnswers())
+    if (x11DisplayAnswers())
         qputenv("QT_QPA_PLATFORM", "xcb");
     else if (waylandDisplayAnswers())
         qputenv("QT_QPA_PLATFORM", "wayland");
     else
         noDisplay(programPath);
-}
-
-// Qt draws a window into memory it shares with a local X server, and before
-// each paint waits for the server to have read the last one: a round trip, and
-// two more wake-ups for every frame of an animation. Small windows are better
-// off sending their pixels over the connection.
-void TuneDisplay()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
-// A picture the size of a window is up to half a megabyte of pixels, and the
-// socket to the X server holds less than half of that by default: the program
-// would wait for the server to read each picture before it could send the rest.
-// A larger buffer, as far as the system allows (net.core.wmem_max), lets a
-// picture go at once.
-void TuneDisplayConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    const int bytes = 2 * 1024 * 1024;
-    ::setsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_SNDBUF, &bytes,
-                 sizeof bytes);
 }

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "fontconfigfonts.h"
 
 #include <QFont>
 
@@ -10,9 +10,9 @@
 namespace {
 
 // Joined when the fonts are first needed, or at the latest when the program ends.
-struct Reader
+struct ReaderThread
 {
-    ~Reader() { wait(); }
+    ~ReaderThread() { wait(); }
     void wait()
     {
         if (thread.joinable())
@@ -28,14 +28,14 @@ struct Reader
 // on another processor while Qt connects to the display, it is ready when the
 // first font is needed. Where no thread can be had, Qt reads it as it always
 // does.
-void ReadFontConfigurationEarly()
+void qtport::readFontConfigurationEarly()
 {
     try {
         reader.thread = std::thread([] { FcInit(); });
     } catch (const std::system_error &) { }
 }
 
-void SubstituteFonts()
+void qtport::substituteFonts()
 {
     reader.wait();
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));

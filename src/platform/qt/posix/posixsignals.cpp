@@ -1,4 +1,4 @@
-#include "quitsignals.h"
+#include "posixsignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -19,7 +19,7 @@ void onSignal(int)
 
 } // namespace
 
-void QuitOnSignals(QObject *parent)
+void qtport::quitOnSignals(QObject *parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;

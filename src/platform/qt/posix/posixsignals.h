@@ -6,4 +6,8 @@ class QObject;
 // asked to quit, the windows close and the program exits with 0. The signal
 // only writes to a socket; the quit happens on the event loop, through a
 // notifier owned by parent.
-void QuitOnSignals(QObject *parent);
+namespace qtport {
+
+void quitOnSignals(QObject *parent);
+
+} // namespace qtport

@@ -7,6 +7,7 @@
 #include <QImage>
 
 class QPainter;
+class QWidget;
 
 // The components' values as Qt takes them.
 QFont ToQFont(const FontSpec &font);
@@ -14,8 +15,8 @@ inline QColor ToQColor(Rgb colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }
-// The bitmap's own pixels, not a copy: valid while the bitmap is unchanged.
-QImage ToQImage(const Bitmap &bitmap);
+// The picture's own pixels, not a copy: valid while the picture is unchanged.
+QImage ToQImage(const Bitmap &picture);
 
 // A canvas that paints with a QPainter.
 class QtCanvas : public Canvas
@@ -30,3 +31,10 @@ public:
 private:
     QPainter &painter_;
 };
+
+namespace qtport {
+
+// Hands a widget's paint event up to its component, which paints on a QtCanvas.
+void paintWidget(QWidget *widget, PeerEvents &events);
+
+} // namespace qtport

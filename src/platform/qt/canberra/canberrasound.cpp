@@ -1,6 +1,6 @@
-#include "sound.h"
+#include "canberrasound.h"
 
-#include "../announcement.h"
+#include "../qtannouncement.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,25 +27,25 @@ QString applicationName;
 
 // Properties of a sound as libcanberra takes them: plain strings, so that the
 // thread that plays the sound touches nothing of Qt's.
-using Properties = std::vector<std::pair<const char *, std::string>>;
+using PropertyList = std::vector<std::pair<const char *, std::string>>;
 
-struct Beep
+struct BeepProperties
 {
-    Properties application;
-    Properties event;
+    PropertyList application;
+    PropertyList event;
 };
 
-void add(Properties &properties, const char *name, const QString &value)
+void add(PropertyList &properties, const char *name, const QString &text)
 {
-    if (!value.isEmpty())
-        properties.emplace_back(name, value.toStdString());
+    if (!text.isEmpty())
+        properties.emplace_back(name, text.toStdString());
 }
 
 // Mixers list the sound under the program's name and icon, and on X11 beside
 // its window.
-Beep describeBeep(const QString &meaning)
+BeepProperties describeBeep(const QString &meaning)
 {
-    Beep beep;
+    BeepProperties beep;
     const QString desktopId = QGuiApplication::desktopFileName();
     add(beep.application, CA_PROP_APPLICATION_NAME,
         applicationName.isEmpty() ? QGuiApplication::applicationDisplayName() : applicationName);
@@ -57,7 +57,7 @@ Beep describeBeep(const QString &meaning)
     add(beep.event, CA_PROP_EVENT_ID, u"bell-window-system"_s);
     add(beep.event, CA_PROP_EVENT_DESCRIPTION, meaning);
     if (QGuiApplication::platformName() == "xcb"_L1) {
-        if (const QWidget *window = ForemostWindow()) {
+        if (const QWidget *window = qtport::foremostWindow()) {
             add(beep.event, CA_PROP_WINDOW_X11_XID, QString::number(window->winId()));
             // The display Qt opened: no program option names another.
             add(beep.event, CA_PROP_WINDOW_X11_DISPLAY, qEnvironmentVariable("DISPLAY"));
@@ -70,10 +70,10 @@ Beep describeBeep(const QString &meaning)
 // libcanberra, and the codecs and sound libraries it brings, are loaded with
 // the first beep, on the player's thread: a program that never beeps never
 // pays for them at start-up.
-struct Canberra
+struct Libcanberra
 {
     // Opened once; null if the library or one of its functions is missing.
-    static const Canberra *load();
+    static const Libcanberra *load();
 
     decltype(&ca_context_create) contextCreate;
     decltype(&ca_context_set_driver) setDriver;
@@ -85,18 +85,18 @@ struct Canberra
     decltype(&ca_proplist_destroy) proplistDestroy;
 };
 
-template<class Function>
-bool resolve(void *library, const char *name, Function &function)
+template<class Symbol>
+bool resolve(void *library, const char *name, Symbol &function)
 {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
+    function = reinterpret_cast<Symbol>(::dlsym(library, name));
     return function != nullptr;
 }
 
-const Canberra *Canberra::load()
+const Libcanberra *Libcanberra::load()
 {
     // Kept for the life of the process, as the player's context is.
-    static Canberra functions;
-    static const Canberra *const loaded = []() -> const Canberra * {
+    static Libcanberra functions;
+    static const Libcanberra *const loaded = []() -> const Libcanberra * {
         void *library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             qWarning("No libcanberra (%s); the display's bell rings instead", ::dlerror());
@@ -115,17 +115,17 @@ const Canberra *Canberra::load()
     return loaded;
 }
 
-using Proplist = std::unique_ptr<ca_proplist, decltype(&ca_proplist_destroy)>;
+using OwnedProplist = std::unique_ptr<ca_proplist, decltype(&ca_proplist_destroy)>;
 
 // Null if libcanberra could not take them.
-Proplist toProplist(const Canberra &canberra, const Properties &properties)
+OwnedProplist toProplist(const Libcanberra &canberra, const PropertyList &properties)
 {
     ca_proplist *made = nullptr;
     if (canberra.proplistCreate(&made) != CA_SUCCESS)
         return {nullptr, canberra.proplistDestroy};
-    Proplist proplist(made, canberra.proplistDestroy);
-    for (const auto &[name, value] : properties) {
-        if (canberra.proplistSets(made, name, value.c_str()) != CA_SUCCESS)
+    OwnedProplist proplist(made, canberra.proplistDestroy);
+    for (const auto &[name, text] : properties) {
+        if (canberra.proplistSets(made, name, text.c_str()) != CA_SUCCESS)
             return {nullptr, canberra.proplistDestroy};
     }
     return proplist;
@@ -136,23 +136,23 @@ Proplist toProplist(const Canberra &canberra, const Properties &properties)
 // played on a thread of its own, one beep at a time. A hung server could keep
 // that thread from ever finishing, so it is never joined; it lives, with its
 // context, as long as the process does.
-class Player
+class BeepPlayer
 {
 public:
     // Started with the first beep, so that a program that never beeps never
     // touches the sound system. Null if its thread could not be started.
-    static Player *instance();
+    static BeepPlayer *instance();
     // False while an earlier beep is still on its way: a second one would only
     // wait behind it.
-    bool offer(Beep beep);
+    bool offer(BeepProperties beep);
 
 private:
     [[noreturn]] void run();
-    bool play(const Beep &beep);
+    bool play(const BeepProperties &beep);
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<Beep> next_;
+    std::optional<BeepProperties> next_;
     bool busy_ = false;
     // Once the application is being destroyed, nothing can be handed to it.
     bool applicationGone_ = false;
@@ -160,17 +160,17 @@ private:
     ca_context *context_ = nullptr;
 };
 
-Player *Player::instance()
+BeepPlayer *BeepPlayer::instance()
 {
-    static Player *const player = [] {
-        auto *started = new Player;
+    static BeepPlayer *const player = [] {
+        auto *started = new BeepPlayer;
         try {
-            std::thread(&Player::run, started).detach();
+            std::thread(&BeepPlayer::run, started).detach();
         } catch (const std::system_error &error) {
             qWarning("No thread to play sounds on (%s); the display's bell rings instead",
                      error.what());
             delete started;
-            return static_cast<Player *>(nullptr);
+            return static_cast<BeepPlayer *>(nullptr);
         }
         qAddPostRoutine([] {
             std::lock_guard lock(player->mutex_);
@@ -181,7 +181,7 @@ Player *Player::instance()
     return player;
 }
 
-bool Player::offer(Beep beep)
+bool BeepPlayer::offer(BeepProperties beep)
 {
     std::lock_guard lock(mutex_);
     if (busy_)
@@ -192,12 +192,12 @@ bool Player::offer(Beep beep)
     return true;
 }
 
-void Player::run()
+void BeepPlayer::run()
 {
     for (;;) {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return next_.has_value(); });
-        const Beep beep = std::move(*next_);
+        const BeepProperties beep = std::move(*next_);
         next_.reset();
         lock.unlock();
         const bool played = play(beep);
@@ -217,16 +217,16 @@ void Player::run()
 // Only the sound server is asked: it mixes the bell with other sounds and
 // lists it under the program's name, where a sound card opened directly may
 // be held by another program.
-bool Player::play(const Beep &beep)
+bool BeepPlayer::play(const BeepProperties &beep)
 {
-    const Canberra *canberra = Canberra::load();
+    const Libcanberra *canberra = Libcanberra::load();
     if (!canberra)
         return false;
     if (!context_) {
         ca_context *made = nullptr;
         if (canberra->contextCreate(&made) != CA_SUCCESS)
             return false;
-        const Proplist application = toProplist(*canberra, beep.application);
+        const OwnedProplist application = toProplist(*canberra, beep.application);
         if (canberra->setDriver(made, "pulse") != CA_SUCCESS || !application
             || canberra->changeProps(made, application.get()) != CA_SUCCESS) {
             canberra->contextDestroy(made);
@@ -234,20 +234,20 @@ bool Player::play(const Beep &beep)
         }
         context_ = made;
     }
-    const Proplist event = toProplist(*canberra, beep.event);
+    const OwnedProplist event = toProplist(*canberra, beep.event);
     return event && canberra->play(context_, 0, event.get(), nullptr, nullptr) == CA_SUCCESS;
 }
 
 } // namespace
 
-void PlayBell(const QString &meaning)
+void qtport::playBeep(const QString &meaning)
 {
-    Player *player = Player::instance();
+    BeepPlayer *player = BeepPlayer::instance();
     if (!player || !player->offer(describeBeep(meaning)))
         QApplication::beep();
 }
 
-void SetSoundApplicationName(const QString &name)
+void qtport::setSoundApplicationName(const QString &name)
 {
     applicationName = name;
 }

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace qtport {
+
 // Moves a top-level window so that the outer corner of its frame, title bar and
 // border included, lands on corner, in one move.
 //
@@ -12,8 +14,10 @@ class QWidget;
 // the window really is, while Qt may not have heard of either yet: just after the
 // window is mapped, some managers report the activation before the position.
 // Elsewhere, and without such a window manager, Qt moves the window.
-void MoveFrameTo(QWidget *window, QPoint corner);
+void placeFrame(QWidget *window, QPoint corner);
 
 // Learns what moves need of the window manager before any window is shown;
 // otherwise the first move does.
-void PrepareMoves();
+void preparePlacement();
+
+} // namespace qtport

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace qtport {
+
 // Chooses the display the program's windows go to, before Qt starts: Qt reads
 // its platform from the environment and aborts when it cannot open one.
 //
@@ -8,10 +10,6 @@
 // manager honours a fixed frame. A choice the user made with QT_QPA_PLATFORM holds.
 // Where no display answers at all, this says so on stderr and ends the program
 // with exit code 1.
-void ChooseDisplay(const char *programPath);
+void chooseDisplay(const char *programPath);
 
-// Tunes how Qt talks to an X server; also before Qt starts.
-void TuneDisplay();
-
-// Tunes the connection to the X server once Qt has opened it.
-void TuneDisplayConnection();
+} // namespace qtport

@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "x11placement.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,13 +12,13 @@
 
 namespace {
 
-template<class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+template<class XcbReply>
+using ReplyPointer = std::unique_ptr<XcbReply, decltype(&std::free)>;
 
-template<class Reply>
-ReplyPointer<Reply> owned(Reply *reply)
+template<class XcbReply>
+ReplyPointer<XcbReply> owned(XcbReply *reply)
 {
-    return ReplyPointer<Reply>(reply, &std::free);
+    return ReplyPointer<XcbReply>(reply, &std::free);
 }
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -52,7 +52,7 @@ struct WindowManager
     xcb_atom_t moveRequest = XCB_ATOM_NONE;
 };
 
-const WindowManager &windowManager()
+const WindowManager &knownWindowManager()
 {
     static const WindowManager manager = [] {
         WindowManager found;
@@ -71,18 +71,18 @@ const WindowManager &windowManager()
 
 bool askWindowManager(QWidget *window, QPoint corner)
 {
-    const WindowManager &manager = windowManager();
+    const WindowManager &manager = knownWindowManager();
     // Only a window on the screen is the window manager's.
     if (!manager.connection || !window->isVisible())
         return false;
     const QPoint native = corner * window->devicePixelRatioF();
-    constexpr uint32_t X = 1 << 8, Y = 1 << 9, FromApplication = 1 << 12;
+    constexpr uint32_t HasX = 1 << 8, HasY = 1 << 9, FromApplication = 1 << 12;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window->winId());
     message.type = manager.moveRequest;
-    message.data.data32[0] = XCB_GRAVITY_NORTH_WEST | X | Y | FromApplication;
+    message.data.data32[0] = XCB_GRAVITY_NORTH_WEST | HasX | HasY | FromApplication;
     message.data.data32[1] = uint32_t(native.x());
     message.data.data32[2] = uint32_t(native.y());
     xcb_send_event(manager.connection, false, manager.root,
@@ -94,12 +94,12 @@ bool askWindowManager(QWidget *window, QPoint corner)
 
 } // namespace
 
-void PrepareMoves()
+void qtport::preparePlacement()
 {
-    windowManager();
+    knownWindowManager();
 }
 
-void MoveFrameTo(QWidget *window, QPoint corner)
+void qtport::placeFrame(QWidget *window, QPoint corner)
 {
     if (!askWindowManager(window, corner))
         window->move(corner);

@@ -1,0 +1,82 @@
+#include "qtpeers.h"
+
+#include "qtcanvas.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QPushButton>
+
+DrawnWidget::DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
+    : QWidget(parent), kind_(kind), events_(events)
+{ }
+
+void DrawnWidget::setText(const QString &text)
+{
+    const QString old = std::exchange(text_, text);
+    // Screen readers follow the text both as the control's name and as its text.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleTextUpdateEvent changed(this, 0, old, text);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void DrawnWidget::paintEvent(QPaintEvent *)
+{
+    qtport::paintWidget(this, events_);
+}
+
+QtWidgetPeer::~QtWidgetPeer()
+{
+    delete widget_.data();
+}
+
+namespace {
+
+// A widget made inside one already on the screen is shown only when asked; the
+// window sees every key first, whichever of its widgets has the focus.
+QWidget *adopted(QWidget *widget)
+{
+    QWidget *parent = widget->parentWidget();
+    widget->installEventFilter(parent->window());
+    if (parent->isVisible())
+        widget->show();
+    return widget;
+}
+
+} // namespace
+
+QtControlPeer::QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events)
+    : QtPeer(adopted(new DrawnWidget(kind, parent, events)))
+{ }
+
+void QtControlPeer::setText(const std::string &text)
+{
+    static_cast<DrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+QAbstractButton *makeButton(ButtonKind kind, QWidget *parent, PeerEvents &events)
+{
+    QAbstractButton *button = kind == ButtonKind::PushButton
+            ? static_cast<QAbstractButton *>(new QPushButton(parent))
+            : new QCheckBox(parent);
+    QObject::connect(button, &QAbstractButton::clicked, button, [&events] { events.clicked(); });
+    return button;
+}
+
+} // namespace
+
+QtButtonPeer::QtButtonPeer(ButtonKind kind, QWidget *parent, PeerEvents &events)
+    : QtPeer(adopted(makeButton(kind, parent, events)))
+{ }
+
+void QtButtonPeer::setText(const std::string &text)
+{
+    button()->setText(QString::fromStdString(text));
+}
+
+void QtButtonPeer::setTabStop(bool tabStop)
+{
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
