@@ -9,7 +9,7 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # The suites run one test at a time; Windows builds need no pthreads for them.
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 endif()
 # Its warnings are not ours to mend.

@@ -1,0 +1,139 @@
+#pragma once
+
+// What stands for the components in the page. Every control is an element in
+// its parent's element, placed and clipped by the browser: push buttons are
+// <button>s and check boxes <input type="checkbox">es in their <label>, the
+// page's own; the window, panels, labels and pictures are <div>s that screen
+// readers read, whose looks their components paint on the window's one
+// <canvas>, beneath them all.
+
+#include "webcanvas.h"
+#include "webdom.h"
+
+#include <emscripten/html5.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace webport {
+
+class WebWindowPeer;
+
+// The canvas's helpers, shared by every window: they are kept between paints.
+struct WebDrawing
+{
+    TextMeasurer text;
+    PictureStrip pictures;
+};
+
+// What every control's element shares: its place and visibility, focus,
+// stacking, the calls posted for later, and the part of the window's canvas
+// it paints, where its component paints it.
+class WebElementPeer
+{
+public:
+    WebElementPeer(val element, WebElementPeer *parent, PeerEvents &events, WebDrawing &drawing);
+    virtual ~WebElementPeer();
+    WebElementPeer(const WebElementPeer &) = delete;
+    WebElementPeer &operator=(const WebElementPeer &) = delete;
+
+    const val &element() const { return element_; }
+    // The element that takes the focus: the element itself, or a check box's box.
+    virtual val focusable() const { return element_; }
+
+    void setBounds(const Rect &bounds);
+    void setVisible(bool visible);
+    void setAccessibleName(const std::string &name);
+    void invalidate(const std::vector<Rect> &areas);
+    bool hasFocus() const;
+    void takeFocus();
+    void sendToBack();
+    void post(std::function<void()> call);
+
+    // Its bounds in its window's client area, and the part of them that shows.
+    Rect boundsInWindow() const;
+    Rect visibleInWindow() const;
+    bool showing() const;
+    // Paints itself, then what lies in it, on the window's canvas within clip
+    // (in window coordinates); the platform's own controls are the page's to draw.
+    void paintTree(val &context, const Rect &clip);
+
+protected:
+    WebWindowPeer &window();
+    // Whether its component paints it on the canvas.
+    virtual bool paintsOnCanvas() const { return true; }
+
+    val element_;
+    WebElementPeer *parent_;
+    PeerEvents &events_;
+    WebDrawing &drawing_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+private:
+    std::vector<WebElementPeer *> children_; // the lowest first
+    Rect bounds_;
+    bool visible_ = true;
+};
+
+// An element peer as the peer of the interface the components ask for.
+template<class Interface>
+class WebPeer : public Interface, public WebElementPeer
+{
+public:
+    using WebElementPeer::WebElementPeer;
+
+    void setBounds(const Rect &bounds) override { WebElementPeer::setBounds(bounds); }
+    void setVisible(bool visible) override { WebElementPeer::setVisible(visible); }
+    void setFont(const FontSpec &, Rgb) override { }
+    void setAccessibleName(const std::string &name) override
+    {
+        WebElementPeer::setAccessibleName(name);
+    }
+    void invalidate(const std::vector<Rect> &areas) override { WebElementPeer::invalidate(areas); }
+    bool hasFocus() const override { return WebElementPeer::hasFocus(); }
+    void takeFocus() override { WebElementPeer::takeFocus(); }
+    void setTabStop(bool) override { }
+    void sendToBack() override { WebElementPeer::sendToBack(); }
+    void post(std::function<void()> call) override { WebElementPeer::post(std::move(call)); }
+};
+
+// A panel, a label or a picture: a <div>, painted on the canvas by its
+// component. A label's text is the div's own, which screen readers read; a
+// picture is an image to them, named by its accessible name.
+class WebControlPeer : public WebPeer<Peer>
+{
+public:
+    WebControlPeer(ControlKind kind, WebElementPeer &parent, PeerEvents &events,
+                   WebDrawing &drawing);
+
+    void setText(const std::string &text) override;
+};
+
+// The page's own push button or check box, which the browser draws.
+class WebButtonPeer : public WebPeer<ButtonPeer>
+{
+public:
+    WebButtonPeer(ButtonKind kind, WebElementPeer &parent, PeerEvents &events, WebDrawing &drawing);
+    ~WebButtonPeer() override;
+
+    val focusable() const override { return input_; }
+    void setText(const std::string &text) override;
+    void setFont(const FontSpec &font, Rgb colour) override;
+    void setTabStop(bool tabStop) override;
+    void press() override;
+    bool isChecked() const override;
+    void setChecked(bool checked) override;
+
+protected:
+    bool paintsOnCanvas() const override { return false; }
+
+private:
+    static int clicked(int eventType, const EmscriptenMouseEvent *event, void *peer);
+
+    val input_; // the <button>, or the check box's box
+    val caption_; // the text beside the box, or the button itself
+    std::string id_; // the input's, by which its clicks find it
+};
+
+} // namespace webport

@@ -1,0 +1,73 @@
+// Debian's Chromium, headless, driven by Playwright; the built page served on
+// 127.0.0.1; and what every test reads off the page.
+import { chromium } from 'playwright-core';
+import { serve } from './server.mjs';
+
+const build = process.env.PELLORY_WEB_BUILD;
+const source = process.env.PELLORY_SOURCE;
+if (!build || !source) throw new Error('PELLORY_WEB_BUILD and PELLORY_SOURCE must be set');
+
+export const caption = 'Maldrec教材  Pellory';
+
+// One browser and one server for a file of tests; close() ends both.
+export async function start() {
+  const { server, url } = await serve(build, source);
+  const browser = await chromium.launch({
+    executablePath: process.env.PELLORY_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-background-networking', '--disable-gpu',
+           '--autoplay-policy=user-gesture-required'],
+  });
+  return {
+    url,
+    // A page of the program. With clock, the page's time moves only when the
+    // test says; otherwise it is real. Beeps are counted in window.beeps.
+    async open(path = '/', { clock = true, scale = 1 } = {}) {
+      const context = await browser.newContext({
+        viewport: { width: 720, height: 320 }, deviceScaleFactor: scale });
+      const page = await context.newPage();
+      const problems = [];
+      page.on('console', message => {
+        if (message.type() === 'error' || message.type() === 'warning')
+          problems.push(message.text());
+      });
+      page.on('pageerror', error => problems.push(error.message));
+      await page.addInitScript(() => {
+        window.beeps = 0;
+        const original = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          window.beeps++;
+          return original.call(this);
+        };
+      });
+      // The fake clock would still follow real time; paused, it moves only by runFor.
+      if (clock) {
+        await page.clock.install({ time: 0 });
+        await page.clock.pauseAt(1000);
+      }
+      await page.goto(url + path);
+      await page.getByRole('timer').waitFor();
+      // A few frames: the first paint and the first activation.
+      if (clock) await page.clock.runFor(100);
+      else await page.waitForTimeout(100);
+      return { page, problems, time: () => page.getByRole('timer').textContent() };
+    },
+    async close() {
+      await browser.close();
+      server.close();
+    },
+  };
+}
+
+// What the canvas shows in a rectangle of the client area (CSS pixels), as a
+// checksum of its pixels, so that two moments can be told apart.
+export function pixelsOf(page, [left, top, width, height]) {
+  return page.evaluate(([left, top, width, height]) => {
+    const canvas = document.querySelector('.pellory-canvas');
+    const ratio = canvas.width / canvas.getBoundingClientRect().width;
+    const data = canvas.getContext('2d').getImageData(left * ratio, top * ratio,
+                                                      width * ratio, height * ratio).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
+    return sum;
+  }, [left, top, width, height]);
+}

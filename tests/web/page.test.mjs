@@ -1,0 +1,229 @@
+// The page in headless Chromium, on the page's own clock: what a user sees and
+// does, and what a screen reader is given.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { caption, pixelsOf, start } from './browser.mjs';
+
+// The clock's side of the client area: the time, or the running man in its place.
+const clockSide = [129, 0, 503, 236];
+// The page's own controls, which the browser draws in its own style.
+const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
+
+let browser;
+before(async () => { browser = await start(); });
+after(async () => { await browser.close(); });
+
+describe('the window', () => {
+  it('has the caption, the icon and a client area of 632 × 236', async () => {
+    const { page, problems } = await browser.open();
+    // A page's title keeps one space of two, as browsers show titles.
+    assert.equal(await page.title(), caption.replace(/\s+/g, ' '));
+    assert.equal(await page.locator('.pellory-title').textContent(), caption);
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=icon]');
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const image = new Image();
+      image.src = link.href;
+      await image.decode();
+      return { size: [image.naturalWidth, image.naturalHeight], manifest };
+    });
+    assert.deepEqual(icon.size, [256, 256]);
+    assert.equal(icon.manifest.icons[0].sizes, '256x256');
+    const client = await page.locator('.pellory-client').boundingBox();
+    assert.deepEqual([client.width, client.height], [632, 236]);
+    assert.deepEqual(problems, []);
+  });
+
+  it('paints at the screen's own resolution', async () => {
+    const { page } = await browser.open('/', { scale: 2 });
+    const canvas = page.locator('.pellory-canvas');
+    assert.deepEqual(await canvas.evaluate(c => [c.width, c.height]), [1264, 472]);
+    const box = await canvas.boundingBox();
+    assert.deepEqual([box.width, box.height], [632, 236]);
+  });
+
+  it('shows what the Linux build shows, where the program paints', async () => {
+    const { page } = await browser.open();
+    const shot = await page.locator('.pellory-client').screenshot();
+    // Linux's screenshot has the window manager's frame: its client area starts at (1, 20).
+    const alike = await page.evaluate(async ({ shot, ownControls }) => {
+      const load = async source => {
+        const image = new Image();
+        image.src = source;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, canvas.width, canvas.height);
+      };
+      const ours = await load('data:image/png;base64,' + shot);
+      const linux = await load('/reference/linux.png');
+      const inOwnControl = (x, y) => ownControls.some(([l, t, w, h]) =>
+        x >= l && x < l + w && y >= t && y < t + h);
+      let same = 0, compared = 0;
+      for (let y = 0; y < 236; y++) {
+        for (let x = 0; x < 632; x++) {
+          if (inOwnControl(x, y)) continue;
+          const a = (y * ours.width + x) * 4, b = ((y + 20) * linux.width + x + 1) * 4;
+          const near = [0, 1, 2].every(c => Math.abs(ours.data[a + c] - linux.data[b + c]) <= 40);
+          compared++;
+          same += near;
+        }
+      }
+      return same / compared;
+    }, { shot: shot.toString('base64'), ownControls });
+    // Text is drawn by another renderer: its edges differ, the layout may not.
+    assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
+  });
+
+  it('has the controls by role and name, and only they take the focus', async () => {
+    const { page } = await browser.open();
+    for (const name of ['Reset', 'Start', 'Close'])
+      await page.getByRole('button', { name, exact: true }).waitFor();
+    await page.getByRole('checkbox', { name: 'Running Man' }).waitFor();
+    assert.equal(await page.getByRole('timer').textContent(), '1:00');
+    await page.getByRole('img', { name: 'Portrait' }).waitFor();
+    const session = await page.context().newCDPSession(page);
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    const named = role => nodes.filter(node => !node.ignored && node.role?.value === role)
+                               .map(node => node.name?.value);
+    assert.deepEqual(named('button').sort(), ['Close', 'Reset', 'Start']);
+    assert.deepEqual(named('checkbox'), ['Running Man']);
+    assert.deepEqual(named('timer'), ['']);
+    const focusable = nodes.filter(node => !node.ignored &&
+      node.properties?.some(p => p.name === 'focusable' && p.value.value));
+    const nameless = focusable.filter(node => !node.name?.value && node.role?.value !== 'RootWebArea');
+    assert.deepEqual(nameless.map(node => node.role?.value), []);
+    const live = await page.locator('[aria-live=polite]').count();
+    assert.equal(live, 1);
+  });
+});
+
+describe('the countdown', () => {
+  it('counts from Start to 0:00, beeps once and says so once', async () => {
+    const { page, problems, time } = await browser.open();
+    await page.getByRole('button', { name: 'Start' }).click();
+    assert.equal(await time(), '1:00');
+    await page.clock.runFor(999);
+    assert.equal(await time(), '1:00');
+    await page.clock.runFor(1);
+    assert.equal(await time(), '0:59');
+    await page.clock.runFor(58000);
+    assert.equal(await time(), '0:01');
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    await page.clock.runFor(1000);
+    assert.equal(await time(), '0:00');
+    await page.clock.runFor(5000);
+    assert.equal(await time(), '0:00');
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+    assert.equal(await page.locator('[aria-live=polite]').textContent(), 'Countdown finished');
+    assert.deepEqual(problems, []);
+  });
+
+  it('stops at Reset and shows 1:00 again', async () => {
+    const { page, time } = await browser.open();
+    await page.getByRole('button', { name: 'Start' }).click();
+    await page.clock.runFor(3000);
+    assert.equal(await time(), '0:57');
+    await page.getByRole('button', { name: 'Reset' }).click();
+    assert.equal(await time(), '1:00');
+    await page.clock.runFor(5000);
+    assert.equal(await time(), '1:00');
+  });
+
+  it('takes Enter and Space on the focused button, Tab and Shift+Tab round the four, and no Escape', async () => {
+    const { page, time } = await browser.open();
+    // A check box is named by its label.
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      return element.labels?.[0]?.textContent ?? element.textContent;
+    });
+    assert.equal(await focused(), 'Reset');
+    const cases = [
+      ['Tab', 'Start'], ['Enter', null, '0:59'], ['Shift+Tab', 'Reset'], ['Enter', null, '1:00'],
+      ['Tab', 'Start'], ['Space', null, '0:59'], ['Shift+Tab', 'Reset'], ['Space', null, '1:00'],
+      ['Tab', 'Start'], ['Tab', 'Running Man'], ['Tab', 'Close'], ['Tab', 'Reset'],
+      ['Shift+Tab', 'Close'], ['Shift+Tab', 'Running Man'],
+    ];
+    for (const [key, focus, shown] of cases) {
+      await page.keyboard.press(key === 'Space' ? ' ' : key);
+      if (focus) assert.equal(await focused(), focus, `focus after ${key}`);
+      if (shown) {
+        await page.clock.runFor(1000);
+        assert.equal(await time(), shown, `time after ${key}`);
+      }
+    }
+    const box = page.getByRole('checkbox', { name: 'Running Man' });
+    await page.keyboard.press(' ');
+    assert.equal(await box.isChecked(), true, 'Space ticks the check box');
+    await page.keyboard.press('Enter');
+    assert.equal(await box.isChecked(), true, 'Enter leaves it');
+    await page.keyboard.press('Escape');
+    await page.clock.runFor(1000);
+    assert.equal(await page.locator('.pellory-frame').isVisible(), true, 'Escape closes nothing');
+  });
+});
+
+describe('the running man', () => {
+  it('runs in frames 300 ms apart and stands in his first pose at 0:00', async () => {
+    const { page } = await browser.open();
+    await page.getByRole('checkbox', { name: 'Running Man' }).check();
+    await page.clock.runFor(100);
+    const standing = await pixelsOf(page, clockSide);
+    await page.getByRole('button', { name: 'Start' }).click();
+    // Sampled just after each frame is due and painted, and just before the next.
+    await page.clock.runFor(30);
+    let shown = await pixelsOf(page, clockSide);
+    for (let frame = 1; frame <= 4; frame++) {
+      await page.clock.runFor(250);
+      assert.equal(await pixelsOf(page, clockSide), shown, `frame ${frame - 1} lasts 300 ms`);
+      await page.clock.runFor(50);
+      const next = await pixelsOf(page, clockSide);
+      assert.notEqual(next, shown, `frame ${frame} comes after 300 ms`);
+      shown = next;
+    }
+    await page.clock.runFor(60000);
+    assert.equal(await pixelsOf(page, clockSide), standing);
+  });
+});
+
+describe('an error in a handler', () => {
+  it('comes up in a modal box; OK closes it and the page works again', async () => {
+    const { page, time } = await browser.open('/failing.html');
+    await page.getByRole('button', { name: 'Start' }).click();
+    const box = page.getByRole('alertdialog');
+    await box.waitFor();
+    assert.equal(await box.getByRole('heading').textContent(), 'Pellory_small');
+    assert.equal(await box.getByText('Something went wrong.').count(), 1);
+    assert.equal(await box.getByRole('img', { name: 'Error' }).count(), 1);
+    assert.deepEqual(await box.getByRole('button').allTextContents(), ['OK']);
+    // Modal: a click on the window behind it reaches nothing.
+    const close = await page.getByRole('button', { name: 'Close' }).boundingBox();
+    await page.mouse.click(close.x + 5, close.y + 5);
+    assert.equal(await page.locator('.pellory-frame').isVisible(), true);
+    await box.getByRole('button', { name: 'OK' }).click();
+    assert.equal(await box.count(), 0);
+    await page.getByRole('button', { name: 'Start' }).click();
+    await page.clock.runFor(1000);
+    assert.equal(await time(), '0:59');
+    // The clock goes on behind the second box.
+    await page.getByRole('checkbox', { name: 'Running Man' }).click();
+    await box.waitFor();
+    await page.clock.runFor(2000);
+    assert.equal(await time(), '0:57');
+  });
+});
+
+describe('Close', () => {
+  it('ends the program: the page says so, and nothing runs after', async () => {
+    const { page, problems } = await browser.open();
+    await page.getByRole('button', { name: 'Start' }).click();
+    await page.getByRole('checkbox', { name: 'Running Man' }).check();
+    await page.getByRole('button', { name: 'Close' }).click();
+    assert.equal(await page.locator('.pellory-frame').isVisible(), false);
+    assert.equal(await page.getByText('Pellory Small has ended.').count(), 1);
+    await page.clock.runFor(70000);
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    assert.deepEqual(problems, []);
+  });
+});
