@@ -34,7 +34,7 @@ describe('the window', () => {
     assert.deepEqual(problems, []);
   });
 
-  it('paints at the screen's own resolution', async () => {
+  it("paints at the screen's own resolution", async () => {
     const { page } = await browser.open('/', { scale: 2 });
     const canvas = page.locator('.pellory-canvas');
     assert.deepEqual(await canvas.evaluate(c => [c.width, c.height]), [1264, 472]);
@@ -171,17 +171,18 @@ describe('the running man', () => {
     await page.clock.runFor(100);
     const standing = await pixelsOf(page, clockSide);
     await page.getByRole('button', { name: 'Start' }).click();
-    // Sampled just after each frame is due and painted, and just before the next.
-    await page.clock.runFor(30);
+    // Looked at every 10 ms of the page's time: when does the picture change?
+    const changes = [];
     let shown = await pixelsOf(page, clockSide);
-    for (let frame = 1; frame <= 4; frame++) {
-      await page.clock.runFor(250);
-      assert.equal(await pixelsOf(page, clockSide), shown, `frame ${frame - 1} lasts 300 ms`);
-      await page.clock.runFor(50);
-      const next = await pixelsOf(page, clockSide);
-      assert.notEqual(next, shown, `frame ${frame} comes after 300 ms`);
-      shown = next;
+    for (let at = 10; at <= 1600; at += 10) {
+      await page.clock.runFor(10);
+      const now = await pixelsOf(page, clockSide);
+      if (now !== shown) changes.push(at);
+      shown = now;
     }
+    const gaps = changes.slice(1).map((at, i) => at - changes[i]);
+    assert.ok(gaps.length >= 4, `the picture changed at ${changes} ms`);
+    for (const gap of gaps) assert.ok(Math.abs(gap - 300) <= 20, `frames ${gaps} ms apart`);
     await page.clock.runFor(60000);
     assert.equal(await pixelsOf(page, clockSide), standing);
   });

@@ -92,9 +92,14 @@ TextExtent WebBackend::measureText(const FontSpec &font, std::string_view text)
     return drawing_.text.measure(font, text);
 }
 
-// The colours the browser's own controls are drawn in, as CSS's system colours name them.
+// The colours the browser's own controls are drawn in, as CSS's system colours
+// name them. Each is asked for once: the browser must work out the page's styles
+// to answer, which costs milliseconds while the window is being built.
 Rgb WebBackend::systemColor(SystemColor colour)
 {
+    auto known = systemColours_.find(colour);
+    if (known != systemColours_.end())
+        return known->second;
     const char *name = colour == SystemColor::WindowText ? "WindowText"
             : colour == SystemColor::ButtonFace          ? "ButtonFace"
             : colour == SystemColor::ButtonHighlight     ? "ButtonHighlight"
@@ -104,7 +109,7 @@ Rgb WebBackend::systemColor(SystemColor colour)
     document()["body"].call<void>("appendChild", probe);
     const std::string computed = val::global("getComputedStyle")(probe)["color"].as<std::string>();
     probe.call<void>("remove");
-    return parseColour(computed);
+    return systemColours_[colour] = parseColour(computed);
 }
 
 std::optional<std::string> WebBackend::resource(std::string_view name)

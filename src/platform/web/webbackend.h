@@ -5,6 +5,8 @@
 
 #include "platform/backend.h"
 
+#include <map>
+
 namespace webport {
 
 // The backend in a web browser, built with Emscripten: the page's elements and
@@ -37,6 +39,7 @@ private:
     WebDrawing drawing_;
     WebClock clock_;
     val announcements_ = val::undefined();
+    std::map<SystemColor, Rgb> systemColours_;
 };
 
 } // namespace webport

@@ -2,6 +2,7 @@
 
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace webport {
@@ -21,20 +22,60 @@ TextExtent TextMeasurer::measure(const FontSpec &font, std::string_view text)
             int(std::lround(ascent))};
 }
 
-PictureStrip::PictureStrip()
-    : canvas_(createElement("canvas")), context_(canvas_.call<val>("getContext", std::string("2d")))
-{ }
+namespace {
+
+// As many as an animation of a few dozen frames needs, and no more.
+constexpr std::size_t KeptPictures = 32;
+
+// The part's size and pixels mixed into one number, four lanes at a time (a
+// multiply-xorshift mix in each, as fast hashes do): a picture drawn again is
+// found by it, and a frame of an animation is hashed in well under a millisecond.
+std::uint64_t keyOf(const Bitmap &picture, const Rect &part)
+{
+    std::uint64_t lanes[4] = {std::uint64_t(part.width), std::uint64_t(part.height), 3, 4};
+    const auto mix = [](std::uint64_t lane, std::uint64_t value) {
+        lane = (lane ^ value) * 0x9E3779B97F4A7C15u;
+        return lane ^ lane >> 29;
+    };
+    for (int row = part.top; row < part.bottom(); ++row) {
+        const Bitmap::Pixel *pixels = picture.row(row) + part.left;
+        int column = 0;
+        for (; column + 4 <= part.width; column += 4) {
+            for (int lane = 0; lane < 4; ++lane)
+                lanes[lane] = mix(lanes[lane], pixels[column + lane]);
+        }
+        for (; column < part.width; ++column)
+            lanes[0] = mix(lanes[0], pixels[column]);
+    }
+    return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+}
+
+} // namespace
 
 void PictureStrip::draw(val &target, int x, int y, const Bitmap &picture, const Rect &clip)
 {
     const Rect part = clip.intersected({0, 0, picture.width(), picture.height()});
     if (part.isEmpty())
         return;
-    if (part.width > size_.width || part.height > size_.height) {
-        size_ = {std::max(part.width, size_.width), std::max(part.height, size_.height)};
-        canvas_.set("width", size_.width);
-        canvas_.set("height", size_.height);
+    // Whole, as an animation's frames come round again whatever part of them changed.
+    const Rect whole{0, 0, picture.width(), picture.height()};
+    const std::uint64_t key = keyOf(picture, whole);
+    auto found = std::find_if(kept_.begin(), kept_.end(),
+                              [key](const Kept &kept) { return kept.key == key; });
+    if (found == kept_.end()) {
+        kept_.push_front({key, converted(picture, whole)});
+        if (kept_.size() > KeptPictures)
+            kept_.pop_back();
+    } else if (found != kept_.begin()) {
+        std::rotate(kept_.begin(), found, found + 1);
     }
+    target.call<void>("drawImage", kept_.front().canvas, part.left, part.top, part.width,
+                      part.height, x + part.left, y + part.top, part.width, part.height);
+}
+
+// A canvas of the part's size holding its pixels in the browser's form.
+val PictureStrip::converted(const Bitmap &picture, const Rect &part)
+{
     rgba_.resize(std::size_t(part.width) * std::size_t(part.height) * 4);
     unsigned char *to = rgba_.data();
     for (int row = part.top; row < part.bottom(); ++row) {
@@ -51,13 +92,16 @@ void PictureStrip::draw(val &target, int x, int y, const Bitmap &picture, const 
             to[3] = static_cast<unsigned char>(alpha);
         }
     }
+    val canvas = createElement("canvas");
+    canvas.set("width", part.width);
+    canvas.set("height", part.height);
     const val pixels
             = val::global("Uint8ClampedArray")
                       .new_(val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())));
-    context_.call<void>("putImageData",
+    canvas.call<val>("getContext", std::string("2d"))
+            .call<void>("putImageData",
                         val::global("ImageData").new_(pixels, part.width, part.height), 0, 0);
-    target.call<void>("drawImage", canvas_, 0, 0, part.width, part.height, x + part.left,
-                      y + part.top, part.width, part.height);
+    return canvas;
 }
 
 void WebCanvas::fill(const Rect &area, Rgb colour)

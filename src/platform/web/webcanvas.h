@@ -2,6 +2,8 @@
 
 #include "webdom.h"
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,22 +22,28 @@ private:
 };
 
 // Where pictures go on their way to a canvas: their pixels turned into the
-// browser's form (colours not multiplied by alpha, red first), on a canvas off
-// the page, which is then drawn over the target, blended by its alpha. Kept
-// and grown as needed.
+// browser's form (colours not multiplied by alpha, red first), on canvases off
+// the page, which are then drawn over the target, blended by their alpha.
+// Writing pixels into a canvas is what costs: an animation shows the same few
+// frames over and over, so the last pictures drawn are kept whole, known by
+// their pixels, and a part of one is drawn from there.
 class PictureStrip
 {
 public:
-    PictureStrip();
-
     // The part of picture within clip (in picture coordinates), drawn at (x, y) + that part's
     // place.
     void draw(val &target, int x, int y, const Bitmap &picture, const Rect &clip);
 
 private:
-    val canvas_;
-    val context_;
-    Size size_;
+    struct Kept
+    {
+        std::uint64_t key;
+        val canvas;
+    };
+
+    val converted(const Bitmap &picture, const Rect &part);
+
+    std::deque<Kept> kept_; // the latest first
     std::vector<unsigned char> rgba_;
 };
 
