@@ -2,11 +2,14 @@
 # made the platform library.
 set(win32 ${CMAKE_CURRENT_LIST_DIR})
 target_sources(platform PRIVATE
-    ${win32}/canvas.cpp
-    ${win32}/win32clock.cpp
-    ${win32}/peers.cpp
-    ${win32}/unicode.cpp
     ${win32}/win32backend.cpp
+    ${win32}/win32canvas.cpp
+    ${win32}/win32clock.cpp
+    ${win32}/win32keys.cpp
+    ${win32}/win32peers.cpp
+    ${win32}/win32placement.cpp
+    ${win32}/win32unicode.cpp
+    ${win32}/win32window.cpp
 )
 # The wide (UTF-16) API throughout, and no min and max macros to clash with the
 # standard library's.

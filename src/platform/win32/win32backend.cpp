@@ -1,10 +1,15 @@
 #include "win32backend.h"
 
-#include "peers.h"
-#include "unicode.h"
+#include "win32keys.h"
+#include "win32peers.h"
+#include "win32unicode.h"
+#include "win32window.h"
 
 #include <commctrl.h>
 #include <imm.h>
+
+using win32port::toUtf16;
+using win32port::toUtf8;
 
 std::unique_ptr<Backend> StartBackend(int &, char **)
 {
@@ -17,7 +22,8 @@ std::unique_ptr<Backend> StartBackend(int &, char **)
 Win32Backend::Win32Backend() : screen_(CreateCompatibleDC(nullptr))
 {
     ImmDisableIME(DWORD(-1));
-    Win32Peer::registerClasses();
+    Win32ControlPeer::registerWindowClass();
+    Win32WindowPeer::registerWindowClass();
     Clock::setPlatformClock(&clock_);
 }
 
@@ -37,37 +43,32 @@ void Win32Backend::setUp()
 
 std::unique_ptr<WindowPeer> Win32Backend::createWindow(PeerEvents &events)
 {
-    return std::make_unique<Win32WindowPeer>(Win32Peer::Kind::Window, nullptr, events, drawing_);
+    return std::make_unique<Win32WindowPeer>(events, drawing_);
 }
 
 std::unique_ptr<Peer> Win32Backend::createControl(ControlKind kind, Peer &parent,
                                                   PeerEvents &events)
 {
-    const Win32Peer::Kind peerKind = kind == ControlKind::Container ? Win32Peer::Kind::Container
-            : kind == ControlKind::StaticText                       ? Win32Peer::Kind::StaticText
-                                                                    : Win32Peer::Kind::Graphic;
-    return std::make_unique<Win32PeerAs<Peer>>(peerKind, &parent, events, drawing_);
+    return std::make_unique<Win32ControlPeer>(kind, parent, events, drawing_);
 }
 
 std::unique_ptr<ButtonPeer> Win32Backend::createButton(ButtonKind kind, Peer &parent,
                                                        PeerEvents &events)
 {
-    const Win32Peer::Kind peerKind = kind == ButtonKind::CheckBox ? Win32Peer::Kind::CheckBox
-                                                                  : Win32Peer::Kind::PushButton;
-    return std::make_unique<Win32ButtonPeer>(peerKind, &parent, events, drawing_);
+    return std::make_unique<Win32ButtonPeer>(kind, parent, events, drawing_);
 }
 
 // The line's height is the font's: ascent and descent, without the spacing between lines.
 TextExtent Win32Backend::measureText(const FontSpec &font, std::string_view text)
 {
-    const std::wstring wide = ToUtf16(text);
+    const std::wstring wide = toUtf16(text);
     const HGDIOBJ previous = SelectObject(screen_, drawing_.fonts.font(font));
-    SIZE size{};
-    GetTextExtentPoint32W(screen_, wide.data(), int(wide.size()), &size);
+    SIZE extent{};
+    GetTextExtentPoint32W(screen_, wide.data(), int(wide.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen_, &metrics);
     SelectObject(screen_, previous);
-    return {int(size.cx), int(metrics.tmHeight), int(metrics.tmAscent)};
+    return {int(extent.cx), int(metrics.tmHeight), int(metrics.tmAscent)};
 }
 
 Rgb Win32Backend::systemColor(SystemColor colour)
@@ -98,7 +99,7 @@ int Win32Backend::pixelsPerInch()
 // resource names do not heed case.
 std::optional<std::string> Win32Backend::resource(std::string_view name)
 {
-    const HRSRC found = FindResourceW(nullptr, ToUtf16(name).c_str(), RT_RCDATA);
+    const HRSRC found = FindResourceW(nullptr, toUtf16(name).c_str(), RT_RCDATA);
     const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void *data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
@@ -114,7 +115,7 @@ std::string Win32Backend::executablePath()
         // A path cut short fills the buffer.
         if (length < path.size()) {
             path.resize(length);
-            return ToUtf8(path);
+            return toUtf8(path);
         }
         path.resize(path.size() * 2);
     }
@@ -128,7 +129,7 @@ void Win32Backend::showErrorBox(const std::string &caption, const std::string &t
                         : GetActiveWindow();
     if (window && !IsWindowVisible(window))
         window = nullptr;
-    MessageBoxW(window, ToUtf16(text).c_str(), ToUtf16(caption).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(window, toUtf16(text).c_str(), toUtf16(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void Win32Backend::beep(const std::string &)
@@ -147,7 +148,7 @@ int Win32Backend::runEventLoop()
 {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (Win32Peer::formTakesKey(message))
+        if (win32port::formTakesKey(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

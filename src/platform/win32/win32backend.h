@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "win32canvas.h"
 #include "win32clock.h"
 
 #include "platform/backend.h"

@@ -32,8 +32,6 @@ long long millisecondsUntil(std::chrono::steady_clock::time_point time)
 
 // A clock without its window has no timer: schedule() then returns none, which
 // the timers' owners report.
-// A clock without its window has no timer: schedule() then returns none, which
-// the timers' owners report.
 Win32Clock::Win32Clock()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -61,9 +59,9 @@ LRESULT CALLBACK Win32Clock::windowProc(HWND window, UINT message, WPARAM wParam
         const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(creation->lpCreateParams));
     }
-    auto *clock = reinterpret_cast<Win32Clock *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_TIMER && wParam == AlarmTimer && clock && clock->timerRunning_) {
-        clock->timerWentOff();
+    auto *owner = reinterpret_cast<Win32Clock *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_TIMER && wParam == AlarmTimer && owner && owner->timerRunning_) {
+        owner->timerWentOff();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -77,7 +75,7 @@ std::unique_ptr<Clock::Alarm> Win32Clock::schedule(Duration delay, std::function
     return window_ ? alarms_.add(delay, std::move(fire)) : nullptr;
 }
 
-void Win32Clock::setTimer(std::optional<TimePoint> earliest)
+void Win32Clock::armTimer(std::optional<TimePoint> earliest)
 {
     wanted_ = earliest;
     setFinerTick(wanted_.has_value());

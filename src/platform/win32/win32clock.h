@@ -26,7 +26,7 @@ private:
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
-    void setTimer(std::optional<TimePoint> earliest);
+    void armTimer(std::optional<TimePoint> earliest);
     void setFinerTick(bool finer);
     void timerWentOff();
     void startWindowTimer(TimePoint due);
@@ -44,5 +44,5 @@ private:
     std::optional<TimePoint> timerSetFor_;
     bool wentOffEarly_ = false;
     int firing_ = 0;
-    AlarmList alarms_{[this](std::optional<TimePoint> earliest) { setTimer(earliest); }};
+    AlarmList alarms_{[this](std::optional<TimePoint> earliest) { armTimer(earliest); }};
 };

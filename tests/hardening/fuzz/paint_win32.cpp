@@ -5,7 +5,7 @@
 
 #include "fuzzing.h"
 #include "platform/forms.h"
-#include "platform/win32/peers.h"
+#include "platform/win32/win32peers.h"
 
 #include <windows.h>
 

@@ -1,10 +1,12 @@
-#include "unicode.h"
+#include "win32unicode.h"
 
 #include <windows.h>
 
+namespace win32port {
+
 // Texts here are captions, names and paths: far below the 2 GB that the
 // functions' int lengths can take.
-std::wstring ToUtf16(std::string_view text)
+std::wstring toUtf16(std::string_view text)
 {
     if (text.empty())
         return {};
@@ -14,7 +16,7 @@ std::wstring ToUtf16(std::string_view text)
     return wide;
 }
 
-std::string ToUtf8(std::wstring_view text)
+std::string toUtf8(std::wstring_view text)
 {
     if (text.empty())
         return {};
@@ -25,3 +27,5 @@ std::string ToUtf8(std::wstring_view text)
                         nullptr);
     return bytes;
 }
+
+} // namespace win32port

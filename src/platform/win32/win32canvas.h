@@ -34,8 +34,8 @@ public:
     Offscreen(const Offscreen &) = delete;
     Offscreen &operator=(const Offscreen &) = delete;
 
-    // The DC, its bitmap at least size; nullptr where none can be had.
-    HDC prepare(Size size);
+    // The DC, its bitmap at least as large as needed; nullptr where none can be had.
+    HDC prepare(Size needed);
     // Its pixels, rows of width() pixels from the top, once nothing is left to draw there.
     Bitmap::Pixel *pixels() const;
     int width() const { return size_.width; }
@@ -53,21 +53,25 @@ private:
 struct DrawingResources
 {
     FontCache fonts;
-    Offscreen paintBuffer;
+    Offscreen paintBitmap;
     Offscreen pictureStrip;
 };
 
-inline COLORREF ToColorRef(Rgb colour)
+namespace win32port {
+
+inline COLORREF toColorRef(Rgb colour)
 {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
+} // namespace win32port
+
 // A canvas that paints on a GDI device context. The control's coordinates are
 // the context's own: whoever hands it out sets the viewport and the clipping.
-class GdiCanvas : public Canvas
+class Win32Canvas : public Canvas
 {
 public:
-    GdiCanvas(HDC dc, DrawingResources &resources) : dc_(dc), resources_(resources) { }
+    Win32Canvas(HDC dc, DrawingResources &resources) : dc_(dc), resources_(resources) { }
 
     void fill(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;

@@ -1,8 +1,11 @@
-#include "canvas.h"
+#include "win32canvas.h"
 
-#include "unicode.h"
+#include "win32unicode.h"
 
 #include <algorithm>
+
+using win32port::toColorRef;
+using win32port::toUtf16;
 
 FontCache::~FontCache()
 {
@@ -21,7 +24,7 @@ HFONT FontCache::font(const FontSpec &spec)
     const HFONT font
             = CreateFontW(spec.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, ToUtf16(spec.name).c_str());
+                          DEFAULT_PITCH | FF_DONTCARE, toUtf16(spec.name).c_str());
     if (!font)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts_.emplace_back(spec, font);
@@ -38,13 +41,13 @@ Offscreen::~Offscreen()
         DeleteDC(dc_);
 }
 
-HDC Offscreen::prepare(Size size)
+HDC Offscreen::prepare(Size needed)
 {
     if (!dc_ && !(dc_ = CreateCompatibleDC(nullptr)))
         return nullptr;
-    if (size.width <= size_.width && size.height <= size_.height)
+    if (needed.width <= size_.width && needed.height <= size_.height)
         return dc_;
-    const Size grown{std::max(size.width, size_.width), std::max(size.height, size_.height)};
+    const Size grown{std::max(needed.width, size_.width), std::max(needed.height, size_.height)};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = grown.width;
@@ -53,15 +56,15 @@ HDC Offscreen::prepare(Size size)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap)
+    const HBITMAP dibSection = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dibSection)
         return nullptr;
-    const HGDIOBJ replaced = SelectObject(dc_, bitmap);
+    const HGDIOBJ replaced = SelectObject(dc_, dibSection);
     if (bitmap_)
         DeleteObject(bitmap_);
     else
         previous_ = replaced;
-    bitmap_ = bitmap, bits_ = bits, size_ = grown;
+    bitmap_ = dibSection, bits_ = bits, size_ = grown;
     return dc_;
 }
 
@@ -70,19 +73,19 @@ Bitmap::Pixel *Offscreen::pixels() const
     return static_cast<Bitmap::Pixel *>(bits_);
 }
 
-void GdiCanvas::fill(const Rect &area, Rgb colour)
+void Win32Canvas::fill(const Rect &area, Rgb colour)
 {
-    const RECT rect{area.left, area.top, area.right(), area.bottom()};
-    SetDCBrushColor(dc_, ToColorRef(colour));
-    FillRect(dc_, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    const RECT filled{area.left, area.top, area.right(), area.bottom()};
+    SetDCBrushColor(dc_, toColorRef(colour));
+    FillRect(dc_, &filled, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 // The default alignment puts the top of the line at y.
-void GdiCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
+void Win32Canvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
 {
-    const std::wstring wide = ToUtf16(text);
+    const std::wstring wide = toUtf16(text);
     const HGDIOBJ previous = SelectObject(dc_, resources_.fonts.font(font));
-    SetTextColor(dc_, ToColorRef(colour));
+    SetTextColor(dc_, toColorRef(colour));
     SetBkMode(dc_, TRANSPARENT);
     TextOutW(dc_, x, y, wide.data(), int(wide.size()));
     SelectObject(dc_, previous);
@@ -92,7 +95,7 @@ void GdiCanvas::textOut(int x, int y, std::string_view text, const FontSpec &fon
 // the bitmap GDI blends from: a frame of an animation repaints a small area of
 // a large picture. The pixels are already in AlphaBlend's form: premultiplied
 // 0xAARRGGBB, rows from the top.
-void GdiCanvas::draw(int x, int y, const Bitmap &picture)
+void Win32Canvas::draw(int x, int y, const Bitmap &picture)
 {
     RECT clip;
     if (picture.isNull() || GetClipBox(dc_, &clip) == ERROR)
