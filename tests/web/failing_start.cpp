@@ -2,26 +2,9 @@
 // fail the first time they are called: the page's tests click them and look for the
 // error box, and for the program carrying on after it.
 #include "platform/application.h"
-#include "platform/sysutils.h"
 #include "ufPellory.h"
 
-namespace {
-
-// Stands in for a handler: fails the first time, then hands on to the real one.
-struct FailsOnce
-{
-    TNotifyEvent original;
-    int calls = 0;
-
-    void click(TObject *sender)
-    {
-        if (calls++ == 0)
-            throw Exception("Something went wrong");
-        original(sender);
-    }
-};
-
-} // namespace
+#include "failsonce.h"
 
 int main(int argc, char *argv[])
 {

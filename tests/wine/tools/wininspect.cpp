@@ -19,7 +19,7 @@
 //
 // Built with MinGW and run under Wine, in the prefix of the program it looks at:
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode -o wininspect.exe
-//       tests/windows/tools/wininspect.cpp -loleacc -lole32 -loleaut32 -luuid
+//       tests/wine/tools/wininspect.cpp -loleacc -lole32 -loleaut32 -luuid
 //   scripts/with-wine wine wininspect.exe window "Maldrec教材  Pellory"
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The beep on a real sound server, which the test records, beside the program's
 // window on a real X display. Run under scripts/with-display and
-// tests/window/sound/with-sound-server.sh, which provides the server.
+// tests/display/sound/with-sound-server.sh, which provides the server.
 
 #include "pellorytest.h"
 #include "realwindow/window.h"
@@ -226,7 +226,7 @@ void BeepTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
     QVERIFY2(qEnvironmentVariableIntValue("PELLORY_SOUND_SERVER_PID") > 0,
-             "run under tests/window/sound/with-sound-server.sh");
+             "run under tests/display/sound/with-sound-server.sh");
 }
 
 void BeepTest::init()

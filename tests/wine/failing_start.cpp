@@ -12,6 +12,8 @@
 #include "platform/sysutils.h"
 #include "ufPellory.h"
 
+#include "failsonce.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -36,20 +38,6 @@ const wchar_t *const Caption = L"Maldrec教材  Pellory";
 const wchar_t *const Title = L"Pellory_small";
 // Long enough for a loaded machine; nothing here waits this long when all is well.
 constexpr auto Patience = 20s;
-
-// Stands in for a handler: fails the first time, then hands on to the real one.
-struct FailsOnce
-{
-    TNotifyEvent original;
-    int calls = 0;
-
-    void click(TObject *sender)
-    {
-        if (calls++ == 0)
-            throw Exception("Something went wrong");
-        original(sender);
-    }
-};
 
 std::string utf8(const std::wstring &text)
 {

@@ -9,7 +9,7 @@
 // SECONDS (for ever without), or on SIGTERM or SIGINT; it exits with 1 if the display has no
 // XKB. Start the action only after "ready".
 //
-// Built for the host:  g++ -std=c++20 -O2 -o bellcount tests/windows/tools/bellcount.cpp -lX11
+// Built for the host:  g++ -std=c++20 -O2 -o bellcount tests/wine/tools/bellcount.cpp -lX11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <poll.h>
