@@ -1,7 +1,7 @@
 #pragma once
 
 // The backend interface: what the components ask of the platform they run on,
-// and the events the platform hands back to them. A backend (qt/, win32/)
+// and the events the platform hands back to them. A backend (qt/, win32/, web/)
 // implements it; nothing above this file sees a toolkit's type.
 //
 //   components      TForm, TButton, TLabel, ...: state, rules and painting
@@ -10,7 +10,7 @@
 //        |  ButtonPeer: ... and presses, checks      (TButton, TCheckBox)
 //        |  WindowPeer: ... and its frame and place  (TForm)
 //        v  Canvas:     fill, text, pictures
-//   a backend       Qt 6 Widgets on Linux, Win32 on Windows
+//   a backend       Qt 6 Widgets on Linux, Win32 on Windows, the page in a browser
 //        |  PeerEvents: paint, clicked, activated, key, closed, resized
 //        ^
 //

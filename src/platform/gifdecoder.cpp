@@ -61,7 +61,7 @@ class Decoder
 public:
     Decoder(std::string_view data, GifPixels pixels) : input_{data}, pixels_(pixels) { }
 
-    GifPicture run();
+    GifPicture decode();
 
 private:
     void checkGif(int result);
@@ -89,7 +89,7 @@ void Decoder::checkGif(int result)
         fail(describe(gif_->Error));
 }
 
-GifPicture Decoder::run()
+GifPicture Decoder::decode()
 {
     check(input_.data.size() <= GifLimits::MaxInputBytes, "the file is too large");
     int error = 0;
@@ -256,5 +256,5 @@ void Decoder::skipRows()
 
 GifPicture DecodeGif(std::string_view data, GifPixels pixels)
 {
-    return Decoder(data, pixels).run();
+    return Decoder(data, pixels).decode();
 }

@@ -147,7 +147,7 @@ public:
     bool offer(BeepProperties beep);
 
 private:
-    [[noreturn]] void run();
+    [[noreturn]] void playOnRequest();
     bool play(const BeepProperties &beep);
 
     std::mutex mutex_;
@@ -165,7 +165,7 @@ BeepPlayer *BeepPlayer::instance()
     static BeepPlayer *const player = [] {
         auto *started = new BeepPlayer;
         try {
-            std::thread(&BeepPlayer::run, started).detach();
+            std::thread(&BeepPlayer::playOnRequest, started).detach();
         } catch (const std::system_error &error) {
             qWarning("No thread to play sounds on (%s); the display's bell rings instead",
                      error.what());
@@ -192,7 +192,7 @@ bool BeepPlayer::offer(BeepProperties beep)
     return true;
 }
 
-void BeepPlayer::run()
+void BeepPlayer::playOnRequest()
 {
     for (;;) {
         std::unique_lock lock(mutex_);

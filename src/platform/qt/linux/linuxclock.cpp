@@ -33,7 +33,7 @@ std::unique_ptr<Clock::Alarm> LinuxClock::schedule(Duration delay, std::function
 }
 
 // At the time on the kernel's monotonic clock, the one steady_clock reads.
-void LinuxClock::setTimer(std::optional<AlarmList::TimePoint> earliest)
+void LinuxClock::armTimer(std::optional<AlarmList::TimePoint> earliest)
 {
     itimerspec when{};
     if (earliest) {

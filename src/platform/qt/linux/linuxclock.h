@@ -19,9 +19,9 @@ public:
     std::unique_ptr<Alarm> schedule(Duration delay, std::function<void()> fire) override;
 
 private:
-    void setTimer(std::optional<AlarmList::TimePoint> earliest);
+    void armTimer(std::optional<AlarmList::TimePoint> earliest);
 
     int timer_;
     QSocketNotifier *notifier_ = nullptr;
-    AlarmList alarms_{[this](std::optional<AlarmList::TimePoint> earliest) { setTimer(earliest); }};
+    AlarmList alarms_{[this](std::optional<AlarmList::TimePoint> earliest) { armTimer(earliest); }};
 };

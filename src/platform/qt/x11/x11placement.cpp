@@ -21,7 +21,7 @@ ReplyPointer<XcbReply> owned(XcbReply *reply)
     return ReplyPointer<XcbReply>(reply, &std::free);
 }
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
     const auto reply = owned(xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, true, uint16_t(strlen(name)), name), nullptr));
@@ -31,7 +31,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 // Whether the running window manager says it takes move requests.
 bool managerMoves(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t request)
 {
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
     const auto reply = owned(xcb_get_property_reply(
             connection,
             xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
@@ -61,7 +61,7 @@ const WindowManager &knownWindowManager()
             return found;
         xcb_connection_t *connection = x11->connection();
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        const xcb_atom_t request = atom(connection, "_NET_MOVERESIZE_WINDOW");
+        const xcb_atom_t request = internAtom(connection, "_NET_MOVERESIZE_WINDOW");
         if (request != XCB_ATOM_NONE && managerMoves(connection, root, request))
             found = {connection, root, request};
         return found;
