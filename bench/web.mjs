@@ -67,14 +67,12 @@ function painted() {
 const browser = await chromium.launch({ executablePath: process.env.PELLORY_CHROMIUM ?? '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-background-networking', '--disable-gpu'] });
 
+// The first complete paint, from navigation: nothing else is asked of the page
+// meanwhile, as reading what it fetched would slow the load down.
 async function startUp(page) {
   const context = await browser.newContext({ viewport: { width: 720, height: 320 } });
   const tab = await context.newPage();
   await tab.addInitScript(watchCanvas);
-  const fetched = [];
-  tab.on('response', async response => {
-    try { fetched.push(await response.body()); } catch { }
-  });
   await tab.goto(`${base}/${page}/`, { waitUntil: 'commit' });
   // The frame after the one that found it all there is the one that shows it.
   const at = await tab.evaluate(check => new Promise(resolve => {
@@ -83,11 +81,21 @@ async function startUp(page) {
                                : requestAnimationFrame(frame);
     requestAnimationFrame(frame);
   }), painted.toString());
-  await tab.waitForLoadState('networkidle');
   await context.close();
-  const bytes = fetched.reduce((sum, body) => sum + body.length, 0);
-  const zipped = fetched.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0);
-  return { at, bytes, zipped };
+  return at;
+}
+
+// What the page fetched, as served and gzipped, in a load of its own.
+async function fetched(page) {
+  const context = await browser.newContext({ viewport: { width: 720, height: 320 } });
+  const tab = await context.newPage();
+  const bodies = [];
+  tab.on('response', response => bodies.push(response.body().catch(() => Buffer.alloc(0))));
+  await tab.goto(`${base}/${page}/`, { waitUntil: 'networkidle' });
+  const all = await Promise.all(bodies);
+  await context.close();
+  return { bytes: all.reduce((sum, body) => sum + body.length, 0),
+           zipped: all.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0) };
 }
 
 const system = await browser.newBrowserCDPSession();
@@ -119,12 +127,11 @@ const results = {};
 for (const page of ['ours', 'plain']) results[page] = { starts: [] };
 for (let run = 0; run <= Number(runs); run++) {
   for (const page of ['ours', 'plain']) {
-    const start = await startUp(page);
-    if (run === 0) continue; // a warm-up: the server's and the browser's caches
-    results[page].starts.push(start.at);
-    Object.assign(results[page], { bytes: start.bytes, zipped: start.zipped });
+    const at = await startUp(page);
+    if (run > 0) results[page].starts.push(at); // the first is a warm-up of the caches
   }
 }
+for (const page of ['ours', 'plain']) Object.assign(results[page], await fetched(page));
 for (const page of ['ours', 'plain']) results[page].cpu = await running(page);
 await browser.close();
 server.close();
