@@ -53,14 +53,15 @@ WebWindowPeer::~WebWindowPeer()
     frame_.call<void>("remove");
 }
 
+// The page's style sheet lays the client area out in the frame. Setting a
+// canvas's size clears it, so it is sized again only when the client area's
+// size changes.
 void WebWindowPeer::setBounds(const Rect &bounds)
 {
+    if (bounds.size() != client_)
+        pixelRatio_ = 0;
     client_ = bounds.size();
     WebElementPeer::setBounds({0, 0, client_.width, client_.height});
-    element_["style"].set("position", "relative");
-    element_["style"].set("left", "0");
-    element_["style"].set("top", "0");
-    pixelRatio_ = 0;
     fitCanvasToScreen();
 }
 
