@@ -27,7 +27,9 @@ file(CONFIGURE OUTPUT ${PELLORY_SOURCE_DATE} CONTENT "$ENV{SOURCE_DATE_EPOCH}\n"
 # generator expressions of them), with no folder around them, in that order. Info-ZIP's zip
 # packs copies of them: -X keeps only the one time a zip has for a file, its modification
 # time, which the copies take from SOURCE_DATE_EPOCH (the others, in extra fields, would be
-# those of the copying), in UTC, as a zip's times are local ones.
+# those of the copying), in UTC, as a zip's times are local ones; and their permissions are
+# read and write for the owner and read for all (and run, where the file is a program), not
+# what the builder's umask made them.
 function(pellory_add_zip zip)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES;DEPENDS")
     cmake_path(GET zip STEM LAST_ONLY name)
@@ -45,6 +47,7 @@ function(pellory_add_zip zip)
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
         COMMAND ${CMAKE_COMMAND} -E copy ${arg_FILES} ${stage}
+        COMMAND ${CMAKE_COMMAND} -E chdir ${stage} chmod u+rw,go=u-w ${names}
         ${touch}
         COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC
                 zip -X -q ${zip} ${names}
