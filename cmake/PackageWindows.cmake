@@ -33,15 +33,7 @@ set(license ${PELLORY_LICENSE})
 set(icon ${PROJECT_SOURCE_DIR}/res/Pellory_Small.ico)
 
 # The zip holds the files themselves, with no folder around them.
-set(stage ${PROJECT_BINARY_DIR}/package-windows/zip)
-add_custom_command(OUTPUT ${PELLORY_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Pellory_Small> ${readme} ${license} ${stage}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${PELLORY_ZIP}
-            --format=zip -- $<TARGET_FILE_NAME:Pellory_Small> README.md LICENSE
-    DEPENDS $<TARGET_FILE:Pellory_Small> ${readme} ${license}
-    COMMENT "Packing ${package}.zip")
+pellory_add_zip(${PELLORY_ZIP} FILES $<TARGET_FILE:Pellory_Small> ${readme} ${license})
 
 # The script is filled in twice: with the project's names and version here, and with the
 # executable's path once the build system knows it.

@@ -22,12 +22,9 @@ add_custom_target(web_page ALL DEPENDS ${PELLORY_WEB_FILES})
 
 # A zip of the page's files, for a web server of any kind.
 set(PELLORY_WEB_ZIP ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
-add_custom_command(OUTPUT ${PELLORY_WEB_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${PELLORY_WEB_ZIP} --format=zip -- index.html
-            manifest.webmanifest icon.png Pellory_Small.js Pellory_Small.wasm
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    DEPENDS ${PELLORY_WEB_FILES} Pellory_Small
-    COMMENT "Packing ${PROJECT_NAME}-${PROJECT_VERSION}-web.zip")
+set(web_zip_files index.html manifest.webmanifest icon.png Pellory_Small.js Pellory_Small.wasm)
+list(TRANSFORM web_zip_files PREPEND ${PROJECT_BINARY_DIR}/)
+pellory_add_zip(${PELLORY_WEB_ZIP} FILES ${web_zip_files} DEPENDS Pellory_Small web_page)
 add_custom_target(web_package DEPENDS ${PELLORY_WEB_ZIP})
 
 include(CTest)

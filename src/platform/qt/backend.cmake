@@ -35,3 +35,7 @@ set_source_files_properties(${qt}/qtidentity.cpp PROPERTIES COMPILE_DEFINITIONS
 
 # The description, its pictures and the icon's sizes, as Qt resources.
 set(PELLORY_WINDOW_RESOURCES ${PROJECT_SOURCE_DIR}/res/Pellory_Small.qrc)
+# rcc's first format is the one without the files' times, which are the checkout's and would
+# make two builds of one commit differ; the program never asks for them.
+set_source_files_properties(${PELLORY_WINDOW_RESOURCES} PROPERTIES AUTORCC_OPTIONS
+    "--format-version;1")
