@@ -51,12 +51,15 @@ set(ZLIB_USE_STATIC_LIBS ON)
 # pkg-config, where a project asks it, answers for MinGW's libraries, not the host's.
 set(ENV{PKG_CONFIG_LIBDIR} ${PELLORY_WINDOWS_DEPS}/lib/pkgconfig:/usr/${PELLORY_WINDOWS_TRIPLET}/lib/pkgconfig)
 
-# CTest runs cross-built test programs through Wine where it is installed.
-# Debian's wine runs 64-bit programs with wine64, and 32-bit ones only where
-# wine32 (of the i386 architecture) is installed too: without it, Wine 8 gives
-# up on a 32-bit program and still exits with 0, so every test would pass
-# unrun. There the tests get no emulator and fail instead.
-find_program(PELLORY_WINE wine)
-if(PELLORY_WINE AND (PELLORY_WINDOWS_ARCH STREQUAL "x86_64" OR EXISTS /usr/lib/wine/wine))
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${PELLORY_WINE})
+# CTest runs cross-built test programs through Wine: 64-bit ones with Debian's, where it is
+# installed, and 32-bit ones with the Wine of Debian 13 that runs them inside a 64-bit
+# process (scripts/lib/wine-wow64), as Debian 12's gives up on a 32-bit program and still
+# exits with 0.
+if(PELLORY_WINDOWS_ARCH STREQUAL "i686")
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/lib/wine-wow64/wine)
+else()
+    find_program(PELLORY_WINE wine)
+    if(PELLORY_WINE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${PELLORY_WINE})
+    endif()
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The 32-bit Windows files, read as a user's Windows reads them. This machine runs no 32-bit
-# Windows program (README.md, "On Windows"), so nothing here is run: the files are read with
-# MinGW's objdump, icoutils' wrestool and icotool, 7-Zip and unzip.
+# The 32-bit Windows files, read as a user's Windows reads them, beside the tests that run
+# them under Wine (the 32-bit build folder's windows tests): what is in them, byte for byte,
+# and what they import, which no run under Wine shows. Nothing here is run: the files are
+# read with MinGW's objdump, icoutils' wrestool and icotool, 7-Zip and unzip.
 #
 #   check-win32.sh FOLDER FOLDER64
 #

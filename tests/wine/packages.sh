@@ -12,14 +12,21 @@
 #   packages.sh VERSION ZIP INSTALLER EXE README WININSPECT
 #
 # Runs under scripts/with-wine, in a prefix of its own, and scripts/with-display
-# (CMakeLists.txt). The licence is LICENSE of the source tree this script is in.
+# (CMakeLists.txt). The licence is LICENSE of the source tree this script is in. With
+# PELLORY_WINDOWS_ARCH=i686 the packages are 32-bit, and the installer puts the program where
+# 64-bit Windows keeps 32-bit programs: in Program Files (x86), with its entry in the
+# registry's 32-bit view (under WOW6432Node), and none in the 64-bit one.
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: packages.sh VERSION ZIP INSTALLER EXE README WININSPECT" >&2; exit 2; }
 version="$1" zip="$2" installer="$3" exe="$4" readme="$5" wininspect="$6"
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 license="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/LICENSE"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.pellory.PellorySmall'
-folder='C:\Program Files\Pellory Small'
+entry='Microsoft\Windows\CurrentVersion\Uninstall\io.github.pellory.PellorySmall'
+key="HKLM\\Software\\$entry" folder='C:\Program Files\Pellory Small' other_key=""
+if [ "${PELLORY_WINDOWS_ARCH:-x86_64}" = i686 ]; then
+    other_key="$key"
+    key="HKLM\\Software\\WOW6432Node\\$entry" folder='C:\Program Files (x86)\Pellory Small'
+fi
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pellory Small.lnk'
 
 scratch="$(mktemp -d)"
@@ -97,8 +104,12 @@ echo "ok: the uninstall entry $key:"
 sed 's/^/    /' "$scratch/entry"
 # What the registry's export is later searched for, it finds here.
 registry >"$scratch/registry-installed"
-grep -qxF "[${key/HKLM/HKEY_LOCAL_MACHINE}]" "$scratch/registry-installed" \
+grep -qixF "[${key/HKLM/HKEY_LOCAL_MACHINE}]" "$scratch/registry-installed" \
     || fail "the registry's export has no $key"
+if [ -n "$other_key" ]; then
+    ! wine reg query "$other_key" >/dev/null 2>&1 || fail "the 64-bit view has $other_key too"
+    echo "ok: the 64-bit view has no $other_key"
+fi
 
 echo "== the program, from the Start menu"
 # Wine's start does not wait for a shortcut's program: its process is found by its command

@@ -17,8 +17,10 @@
 #   stray      messages it never sends, posted by another program to each of its windows
 #              while it counts down, change nothing: it counts on; ended by the Close button
 #   resolution on a screen of 192 pixels per inch (Wine's LogPixels) the window is twice
-#              the size, and so is the time in it; ended by the Close button. It changes
-#              the prefix's settings: it runs in a prefix of its own
+#              the size, and so is the time in it: scaled by the program where Wine tells it
+#              the screen's figure (Wine 8), by Wine where it tells it 96 (Wine 10, as
+#              Windows 8.1 and later); ended by the Close button. It changes the prefix's
+#              settings: it runs in a prefix of its own
 #   resources  the icon, version and manifest the executable carries (nothing is run)
 #
 # Runs under scripts/with-wine, and all cases but resources under scripts/with-display
@@ -284,11 +286,13 @@ case_stray() {
 
 # The client area's size, as Wine has it: WIDTHxHEIGHT.
 client_size() { inspect window "$caption" | sed -n 's/.* client=[-0-9]*,[-0-9]*,\([0-9]*x[0-9]*\) .*/\1/p'; }
+# The window's size on the X screen, WIDTHxHEIGHT: the pixels it takes there.
+x_size() { xwininfo -id "$xwindow" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}'; }
 # How many rows of the window show the time's blue, from a dump of its pixels (4 bytes a
 # pixel, blue first, the rows last).
 blue_rows() {
     local size
-    size=$(xwininfo -id "$xwindow" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
+    size=$(x_size)
     xwd -silent -id "$xwindow" | python3 -c '
 import sys
 width, height = map(int, sys.argv[1].split("x"))
@@ -314,16 +318,28 @@ case_resolution() {
     ended "the Close button, at 96 pixels per inch"
 
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+    # As on Windows, the new figure holds from the next session on: Wine 10 scales a window
+    # only where its desktop started at that figure.
+    wineserver -k 2>/dev/null || true
+    wineserver -w
     start_program "$exe"
     one_x_window
-    local size twice
-    eventually "the client area, grown" 1 10 eval '[ "$(client_size | cut -dx -f1)" -gt "$width" ] && echo 1'
-    size=$(client_size)
+    local size on_screen twice
+    eventually "the window on the X screen, grown" 1 10 eval '[ "$(x_size | cut -dx -f1)" -gt "$width" ] && echo 1'
+    size=$(client_size) on_screen=$(x_size)
     sleep 1
     twice=$(blue_rows)
-    echo "info: at 192 pixels per inch the client area is $size, the time $twice rows high ($rows at 96)"
-    within "the width at 192 pixels per inch over the width at 96" $((${size%x*} * 100 / width)) 190 220
-    within "the height at 192 over the height at 96" $((${size#*x} * 100 / height)) 190 220
+    echo "info: at 192 pixels per inch the client area is $size, $on_screen on the X screen, the time $twice rows high ($rows at 96)"
+    if [ "${size%x*}" = "$width" ]; then
+        # Told 96 pixels per inch, as Windows 8.1 and later tell a program that declares no
+        # DPI awareness, it is enlarged by the system (Wine 10), and must not scale itself too.
+        # Wine 10's AdjustWindowRectEx answers with the frame at 192 meanwhile, so the client
+        # area may come out taller than asked by the difference: its height is not held.
+        within "the width on the X screen over the width at 96" $((${on_screen%x*} * 100 / width)) 190 220
+    else
+        within "the width at 192 pixels per inch over the width at 96" $((${size%x*} * 100 / width)) 190 220
+        within "the height at 192 over the height at 96" $((${size#*x} * 100 / height)) 190 220
+    fi
     within "the time's height at 192 over its height at 96" $((twice * 100 / rows)) 180 230
     inspect click "$caption" Close
     ended "the Close button, at 192 pixels per inch"

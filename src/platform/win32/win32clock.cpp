@@ -30,9 +30,35 @@ long long millisecondsUntil(std::chrono::steady_clock::time_point time)
 
 } // namespace
 
+bool Win32Clock::System::setTimer(HWND window, UINT_PTR id, UINT milliseconds)
+{
+    return SetTimer(window, id, milliseconds, nullptr) != 0;
+}
+
+void Win32Clock::System::killTimer(HWND window, UINT_PTR id)
+{
+    KillTimer(window, id);
+}
+
+// Waits keep to the system's tick, 15.6 ms by default; a finer tick costs the
+// whole machine power.
+void Win32Clock::System::setFinerTick(bool finer)
+{
+    if (finer)
+        timeBeginPeriod(1);
+    else
+        timeEndPeriod(1);
+}
+
+Win32Clock::System &Win32Clock::System::standard()
+{
+    static System system;
+    return system;
+}
+
 // A clock without its window has no timer: schedule() then returns none, which
 // the timers' owners report.
-Win32Clock::Win32Clock()
+Win32Clock::Win32Clock(System &system) : system_(system)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -69,16 +95,20 @@ LRESULT CALLBACK Win32Clock::windowProc(HWND window, UINT message, WPARAM wParam
 
 // Each setting of the window timer is a request to the system, and so a wait
 // for its answer: the timer is set only where it would not go off in time.
-// A clock without its window has no timer to give.
+// A clock without its window has no timer to give, nor one whose system refused
+// the timer: an alarm that no timer runs for would never go off. While alarms
+// fire, the timer that went off runs on.
 std::unique_ptr<Clock::Alarm> Win32Clock::schedule(Duration delay, std::function<void()> fire)
 {
-    return window_ ? alarms_.add(delay, std::move(fire)) : nullptr;
+    if (!window_)
+        return nullptr;
+    auto alarm = alarms_.add(delay, std::move(fire));
+    return timerRunning_ ? std::move(alarm) : nullptr;
 }
 
 void Win32Clock::armTimer(std::optional<TimePoint> earliest)
 {
     wanted_ = earliest;
-    setFinerTick(wanted_.has_value());
     if (firing_ > 0)
         return;
     if (!wanted_)
@@ -87,16 +117,13 @@ void Win32Clock::armTimer(std::optional<TimePoint> earliest)
         startWindowTimer(*wanted_);
 }
 
-// Waits keep to the system's tick, 15.6 ms by default: while an alarm is
-// pending, the tick is made finer, as a fine tick costs the whole machine power.
+// The tick is made finer while the window timer runs, and only then: once for
+// the whole countdown, not again for each alarm that the one before it sets.
 void Win32Clock::setFinerTick(bool finer)
 {
     if (finer == finerTick_)
         return;
-    if (finer)
-        timeBeginPeriod(1);
-    else
-        timeEndPeriod(1);
+    system_.setFinerTick(finer);
     finerTick_ = finer;
 }
 
@@ -136,14 +163,16 @@ void Win32Clock::startWindowTimer(TimePoint due)
 {
     period_ = std::chrono::milliseconds(
             std::clamp<long long>(millisecondsUntil(due), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
-    timerRunning_ = SetTimer(window_, AlarmTimer, UINT(period_.count()), nullptr) != 0;
+    timerRunning_ = system_.setTimer(window_, AlarmTimer, UINT(period_.count()));
     timerSetFor_ = timerRunning_ ? std::optional(due) : std::nullopt;
     nextGoingOff_ = std::chrono::steady_clock::now() + period_;
+    setFinerTick(timerRunning_);
 }
 
 void Win32Clock::stopWindowTimer()
 {
     if (std::exchange(timerRunning_, false))
-        KillTimer(window_, AlarmTimer);
+        system_.killTimer(window_, AlarmTimer);
     timerSetFor_.reset();
+    setFinerTick(false);
 }

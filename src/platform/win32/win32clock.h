@@ -13,7 +13,20 @@
 class Win32Clock : public Clock
 {
 public:
-    Win32Clock();
+    // What the clock asks of the system: its window timer, and a finer tick while the timer
+    // runs. A test gives one of its own, that refuses a timer or counts the requests.
+    class System
+    {
+    public:
+        virtual ~System() = default;
+        // False where the system has no timer to give.
+        virtual bool setTimer(HWND window, UINT_PTR id, UINT milliseconds);
+        virtual void killTimer(HWND window, UINT_PTR id);
+        virtual void setFinerTick(bool finer);
+        static System &standard();
+    };
+
+    explicit Win32Clock(System &system = System::standard());
     ~Win32Clock() override;
     Win32Clock(const Win32Clock &) = delete;
     Win32Clock &operator=(const Win32Clock &) = delete;
@@ -32,6 +45,7 @@ private:
     void startWindowTimer(TimePoint due);
     void stopWindowTimer();
 
+    System &system_;
     HWND window_ = nullptr;
     // The time the clock wants its timer for, if any.
     std::optional<TimePoint> wanted_;
