@@ -20,7 +20,8 @@ export async function start() {
   return {
     url,
     // A page of the program. With clock, the page's time moves only when the
-    // test says; otherwise it is real. Beeps are counted in window.beeps.
+    // test says; otherwise it is real. Beeps are counted in window.beeps, and the
+    // audio contexts made kept in window.audioContexts.
     async open(path = '/', { clock = true, scale = 1 } = {}) {
       const context = await browser.newContext({
         viewport: { width: 720, height: 320 }, deviceScaleFactor: scale });
@@ -37,6 +38,14 @@ export async function start() {
         AudioContext.prototype.createOscillator = function () {
           window.beeps++;
           return original.call(this);
+        };
+        // Every audio context the page makes, whose state says whether it is heard.
+        window.audioContexts = [];
+        window.AudioContext = class extends AudioContext {
+          constructor(...options) {
+            super(...options);
+            window.audioContexts.push(this);
+          }
         };
       });
       // The fake clock would still follow real time; paused, it moves only by runFor.

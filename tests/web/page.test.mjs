@@ -9,6 +9,15 @@ const clockSide = [129, 0, 503, 236];
 // The page's own controls, which the browser draws in its own style.
 const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
 
+// The name of the control with the focus: a button's caption, a check box's
+// label, or Panel1, the panel that holds Close.
+const focusedName = page => page.evaluate(() => {
+  const element = document.activeElement;
+  if (element.matches('div') && element.querySelector('button')?.textContent === 'Close')
+    return 'Panel1';
+  return element.labels?.[0]?.textContent ?? element.textContent;
+});
+
 let browser;
 before(async () => { browser = await start(); });
 after(async () => { await browser.close(); });
@@ -133,11 +142,7 @@ describe('the countdown', () => {
 
   it('takes Enter and Space on the focused button, Tab and Shift+Tab round the four, and no Escape', async () => {
     const { page, time } = await browser.open();
-    // A check box is named by its label.
-    const focused = () => page.evaluate(() => {
-      const element = document.activeElement;
-      return element.labels?.[0]?.textContent ?? element.textContent;
-    });
+    const focused = () => focusedName(page);
     assert.equal(await focused(), 'Reset');
     const cases = [
       ['Tab', 'Start'], ['Enter', null, '0:59'], ['Shift+Tab', 'Reset'], ['Enter', null, '1:00'],
@@ -161,6 +166,82 @@ describe('the countdown', () => {
     await page.keyboard.press('Escape');
     await page.clock.runFor(1000);
     assert.equal(await page.locator('.pellory-frame').isVisible(), true, 'Escape closes nothing');
+  });
+
+  // From start-up, one key after the other: the focus each leaves, and the time a
+  // second later where a click would have started or reset the countdown.
+  const keyRows = {
+    'the arrows go round the left column through Panel1, both ways, and click nothing': [
+      ['ArrowUp', 'Panel1'], ['Enter', 'Panel1', '1:00'], ['ArrowUp', 'Running Man'],
+      ['ArrowDown', 'Panel1'], ['ArrowDown', 'Reset'], ['ArrowRight', 'Start'],
+      ['ArrowLeft', 'Reset'], ['ArrowLeft', 'Panel1'], ['ArrowRight', 'Reset', '1:00'],
+      ['Tab', 'Start'], ['Tab', 'Running Man'], ['Tab', 'Close'], ['ArrowDown', 'Close'],
+      ['ArrowUp', 'Close'],
+    ],
+    'Enter with Shift, Ctrl or Alt clicks nothing': [
+      ['Tab', 'Start'], ['Shift+Enter', 'Start', '1:00'], ['Control+Enter', 'Start', '1:00'],
+      ['Alt+Enter', 'Start', '1:00'], ['Enter', 'Start', '0:59'],
+      ['Shift+Tab', 'Reset'], ['Shift+Enter', 'Reset', '0:58'], ['Control+Enter', 'Reset', '0:57'],
+    ],
+  };
+  for (const [name, rows] of Object.entries(keyRows)) {
+    it(name, async () => {
+      const { page, time } = await browser.open();
+      for (const [key, focus, shown] of rows) {
+        await page.keyboard.press(key);
+        assert.equal(await focusedName(page), focus, `focus after ${key}`);
+        if (shown) {
+          await page.clock.runFor(1000);
+          assert.equal(await time(), shown, `time after ${key}`);
+        }
+      }
+      assert.equal(await page.getByRole('checkbox').isChecked(), false);
+    });
+  }
+
+  it('keeps the focus where it was at a click on what the program paints', async () => {
+    const { page, time } = await browser.open();
+    await page.keyboard.press('Tab');
+    const client = await page.locator('.pellory-client').boundingBox();
+    const title = await page.locator('.pellory-title').boundingBox();
+    // The time, the portrait, the green beside it, the running man, the title bar.
+    const places = [[300, 100], [30, 210], [1, 200], [300, 100, 'man'], [200, -10]];
+    for (const [x, y, man] of places) {
+      if (man) {
+        await page.getByRole('checkbox').check();
+        await page.getByRole('button', { name: 'Start' }).focus();
+      }
+      const at = y < 0 ? [title.x + x, title.y + title.height / 2] : [client.x + x, client.y + y];
+      await page.mouse.click(...at);
+      assert.equal(await focusedName(page), 'Start', `focus after a click at ${x}, ${y}`);
+    }
+    await page.keyboard.press('Enter');
+    await page.clock.runFor(1000);
+    assert.equal(await time(), '0:59');
+  });
+});
+
+describe('the beep', () => {
+  it('sounds whatever the first event was, and wakes the audio when it is due', async () => {
+    const { page } = await browser.open();
+    const heard = async () => {
+      // The audio wakes on the browser's time, not the page's.
+      await page.waitForTimeout(300);
+      return page.evaluate(() => window.audioContexts.map(audio => audio.state));
+    };
+    // Escape is no key that lets a page sound; the click that follows is.
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Start' }).click();
+    await page.clock.runFor(60000);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+    assert.deepEqual(await heard(), ['running']);
+    // Put to sleep, as a browser may do; the next countdown is started with no
+    // press of the user's, so only the beep itself can wake it.
+    await page.evaluate(() => window.audioContexts[0].suspend());
+    await page.getByRole('button', { name: 'Start' }).dispatchEvent('click');
+    await page.clock.runFor(60000);
+    assert.equal(await page.evaluate(() => window.beeps), 2);
+    assert.deepEqual(await heard(), ['running']);
   });
 });
 
