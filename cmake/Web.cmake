@@ -3,8 +3,10 @@
 # the build folder; the components' suites under node; and the tests in a
 # browser. Included by the top CMakeLists.txt for Emscripten.
 
-# The program as a module of the page: its memory grows with the pictures it reads.
-set(PELLORY_WEB_LINK_OPTIONS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+# The program as a module of the page: its memory grows with the pictures it reads,
+# and the page holds its start until the window's font is there.
+set(PELLORY_WEB_LINK_OPTIONS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency)
 target_link_options(Pellory_Small PRIVATE ${PELLORY_WEB_LINK_OPTIONS})
 
 set(PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.webmanifest
@@ -18,13 +20,25 @@ add_custom_command(OUTPUT ${PELLORY_WEB_FILES}
             ${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest
             ${PROJECT_SOURCE_DIR}/res/icons/256.png
     COMMENT "The page around the program")
+# The stand-in for Tahoma, carried by the page so that its text and the window's
+# size are the same on every computer: the printable ASCII of DejaVu Sans
+# Condensed as Debian ships it, with all of the font's names, its licence among them.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(PELLORY_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2
+    COMMAND ${PYFTSUBSET} ${PELLORY_WEB_FONT} --unicodes=U+0020-007E --name-IDs=*
+            --flavor=woff2 --output-file=${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2
+    DEPENDS ${PELLORY_WEB_FONT}
+    COMMENT "The page's font")
+list(APPEND PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2)
 add_custom_target(web_page ALL DEPENDS ${PELLORY_WEB_FILES})
 
 # A zip of the page's files, for a web server of any kind.
 set(PELLORY_WEB_ZIP ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 add_custom_command(OUTPUT ${PELLORY_WEB_ZIP}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${PELLORY_WEB_ZIP} --format=zip -- index.html
-            manifest.webmanifest icon.png Pellory_Small.js Pellory_Small.wasm
+            manifest.webmanifest icon.png DejaVuSansCondensed.woff2 Pellory_Small.js
+            Pellory_Small.wasm
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS ${PELLORY_WEB_FILES} Pellory_Small
     COMMENT "Packing ${PROJECT_NAME}-${PROJECT_VERSION}-web.zip")

@@ -1,6 +1,9 @@
 // Debian's Chromium, headless, driven by Playwright; the built page served on
 // 127.0.0.1; and what every test reads off the page.
 import { chromium } from 'playwright-core';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { serve } from './server.mjs';
 
 const build = process.env.PELLORY_WEB_BUILD;
@@ -9,13 +12,25 @@ if (!build || !source) throw new Error('PELLORY_WEB_BUILD and PELLORY_SOURCE mus
 
 export const caption = 'Maldrec教材  Pellory';
 
-// One browser and one server for a file of tests; close() ends both.
-export async function start() {
+// A fontconfig setup that finds no font at all: a computer without the
+// window's font or its stand-ins, as far as the browser can tell.
+async function noFonts() {
+  const folder = await mkdtemp(join(tmpdir(), 'pellory-no-fonts-'));
+  await writeFile(join(folder, 'fonts.conf'),
+    `<?xml version="1.0"?>\n<fontconfig><cachedir>${folder}</cachedir></fontconfig>\n`);
+  return folder;
+}
+
+// One browser and one server for a file of tests; close() ends both. With
+// fonts false, the browser finds no font on the computer.
+export async function start({ fonts = true } = {}) {
   const { server, url } = await serve(build, source);
+  const fontless = fonts ? null : await noFonts();
   const browser = await chromium.launch({
     executablePath: process.env.PELLORY_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-background-networking', '--disable-gpu',
            '--autoplay-policy=user-gesture-required'],
+    env: fontless ? { ...process.env, FONTCONFIG_FILE: join(fontless, 'fonts.conf') } : undefined,
   });
   return {
     url,
@@ -63,6 +78,7 @@ export async function start() {
     async close() {
       await browser.close();
       server.close();
+      if (fontless) await rm(fontless, { recursive: true });
     },
   };
 }
