@@ -9,16 +9,24 @@ set(PELLORY_WEB_LINK_OPTIONS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency)
 target_link_options(Pellory_Small PRIVATE ${PELLORY_WEB_LINK_OPTIONS})
 
+# The icon is the favicon at 256 pixels, and at the 192 and 512 that browsers
+# ask of an app too.
 set(PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.webmanifest
-    ${PROJECT_BINARY_DIR}/icon.png)
+    ${PROJECT_BINARY_DIR}/icon.png ${PROJECT_BINARY_DIR}/icon-192.png
+    ${PROJECT_BINARY_DIR}/icon-512.png)
 add_custom_command(OUTPUT ${PELLORY_WEB_FILES}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/web/index.html
             ${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest ${PROJECT_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/256.png
             ${PROJECT_BINARY_DIR}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/192.png
+            ${PROJECT_BINARY_DIR}/icon-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/512.png
+            ${PROJECT_BINARY_DIR}/icon-512.png
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/index.html
             ${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest
-            ${PROJECT_SOURCE_DIR}/res/icons/256.png
+            ${PROJECT_SOURCE_DIR}/res/icons/256.png ${PROJECT_SOURCE_DIR}/res/icons/192.png
+            ${PROJECT_SOURCE_DIR}/res/icons/512.png
     COMMENT "The page around the program")
 # The stand-in for Tahoma, carried by the page so that its text and the window's
 # size are the same on every computer: the printable ASCII of DejaVu Sans
@@ -31,14 +39,27 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2
     DEPENDS ${PELLORY_WEB_FONT}
     COMMENT "The page's font")
 list(APPEND PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2)
+
+# The service worker that keeps all of them for the page to start offline, named
+# by what they hold.
+set(PELLORY_WEB_KEPT index.html manifest.webmanifest icon.png icon-192.png icon-512.png
+    DejaVuSansCondensed.woff2 Pellory_Small.js Pellory_Small.wasm)
+list(JOIN PELLORY_WEB_KEPT "," kept)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js
+            -DOUTPUT=${PROJECT_BINARY_DIR}/service-worker.js -DFOLDER=${PROJECT_BINARY_DIR}
+            -DFILES=${kept} -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    DEPENDS ${PELLORY_WEB_FILES} Pellory_Small ${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js
+            ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMENT "The page's service worker")
+list(APPEND PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/service-worker.js)
 add_custom_target(web_page ALL DEPENDS ${PELLORY_WEB_FILES})
 
 # A zip of the page's files, for a web server of any kind.
 set(PELLORY_WEB_ZIP ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 add_custom_command(OUTPUT ${PELLORY_WEB_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${PELLORY_WEB_ZIP} --format=zip -- index.html
-            manifest.webmanifest icon.png DejaVuSansCondensed.woff2 Pellory_Small.js
-            Pellory_Small.wasm
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${PELLORY_WEB_ZIP} --format=zip -- ${PELLORY_WEB_KEPT}
+            service-worker.js
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS ${PELLORY_WEB_FILES} Pellory_Small
     COMMENT "Packing ${PROJECT_NAME}-${PROJECT_VERSION}-web.zip")

@@ -34,10 +34,10 @@ export async function start({ fonts = true } = {}) {
   });
   return {
     url,
-    // A page of the program. With clock, the page's time moves only when the
-    // test says; otherwise it is real. Beeps are counted in window.beeps, and the
+    // A page of the program, from this server or the one at origin. With
+    // clock, the page's time moves only when the test says; otherwise it is real. Beeps are counted in window.beeps, and the
     // audio contexts made kept in window.audioContexts.
-    async open(path = '/', { clock = true, scale = 1 } = {}) {
+    async open(path = '/', { clock = true, scale = 1, origin = url } = {}) {
       const context = await browser.newContext({
         viewport: { width: 720, height: 320 }, deviceScaleFactor: scale });
       const page = await context.newPage();
@@ -68,12 +68,21 @@ export async function start({ fonts = true } = {}) {
         await page.clock.install({ time: 0 });
         await page.clock.pauseAt(1000);
       }
-      await page.goto(url + path);
-      await page.getByRole('timer').waitFor();
-      // A few frames: the first paint and the first activation.
-      if (clock) await page.clock.runFor(100);
-      else await page.waitForTimeout(100);
-      return { page, problems, time: () => page.getByRole('timer').textContent() };
+      // A few frames after the window is there: the first paint and the first activation.
+      const started = async () => {
+        await page.getByRole('timer').waitFor();
+        if (clock) await page.clock.runFor(100);
+        else await page.waitForTimeout(100);
+      };
+      await page.goto(origin + path);
+      await started();
+      return {
+        page, problems, time: () => page.getByRole('timer').textContent(),
+        async reload() {
+          await page.reload();
+          await started();
+        },
+      };
     },
     async close() {
       await browser.close();

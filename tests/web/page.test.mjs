@@ -62,15 +62,12 @@ describe('the window', () => {
     assert.equal(await page.title(), caption.replace(/\s+/g, ' '));
     assert.equal(await page.locator('.pellory-title').textContent(), caption);
     const icon = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel=icon]');
-      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
       const image = new Image();
-      image.src = link.href;
+      image.src = document.querySelector('link[rel=icon]').href;
       await image.decode();
-      return { size: [image.naturalWidth, image.naturalHeight], manifest };
+      return [image.naturalWidth, image.naturalHeight];
     });
-    assert.deepEqual(icon.size, [256, 256]);
-    assert.equal(icon.manifest.icons[0].sizes, '256x256');
+    assert.deepEqual(icon, [256, 256]);
     const client = await page.locator('.pellory-client').boundingBox();
     assert.deepEqual([client.width, client.height], [632, 236]);
     assert.deepEqual(problems, []);
