@@ -37,7 +37,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2
     COMMAND ${PYFTSUBSET} ${PELLORY_WEB_FONT} --unicodes=U+0020-007E --name-IDs=*
             --flavor=woff2 --output-file=${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2
     DEPENDS ${PELLORY_WEB_FONT}
-    COMMENT "The page's font")
+    COMMENT "The page's font" VERBATIM)
 list(APPEND PELLORY_WEB_FILES ${PROJECT_BINARY_DIR}/DejaVuSansCondensed.woff2)
 
 # The service worker that keeps all of them for the page to start offline, named

@@ -3,11 +3,10 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { caption, pixelsOf, start } from './browser.mjs';
+import { alikeLinux, ownControls } from './linux.mjs';
 
 // The clock's side of the client area: the time, or the running man in its place.
 const clockSide = [129, 0, 503, 236];
-// The page's own controls, which the browser draws in its own style.
-const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
 
 // The name of the control with the focus: a button's caption, a check box's
 // label, or Panel1, the panel that holds Close.
@@ -18,37 +17,10 @@ const focusedName = page => page.evaluate(() => {
   return element.labels?.[0]?.textContent ?? element.textContent;
 });
 
-// The share of the pixels of the client area, outside the page's own
-// controls, that are near those of the Linux build's screenshot.
-async function alikeLinux(page) {
+// The client area beside the Linux build's screenshot.
+async function linuxAlike(page) {
   const shot = await page.locator('.pellory-client').screenshot();
-  // Linux's screenshot has the window manager's frame: its client area starts at (1, 20).
-  return page.evaluate(async ({ shot, ownControls }) => {
-    const load = async source => {
-      const image = new Image();
-      image.src = source;
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return context.getImageData(0, 0, canvas.width, canvas.height);
-    };
-    const ours = await load('data:image/png;base64,' + shot);
-    const linux = await load('/reference/linux.png');
-    const inOwnControl = (x, y) => ownControls.some(([l, t, w, h]) =>
-      x >= l && x < l + w && y >= t && y < t + h);
-    let same = 0, compared = 0;
-    for (let y = 0; y < 236; y++) {
-      for (let x = 0; x < 632; x++) {
-        if (inOwnControl(x, y)) continue;
-        const a = (y * ours.width + x) * 4, b = ((y + 20) * linux.width + x + 1) * 4;
-        const near = [0, 1, 2].every(c => Math.abs(ours.data[a + c] - linux.data[b + c]) <= 40);
-        compared++;
-        same += near;
-      }
-    }
-    return same / compared;
-  }, { shot: shot.toString('base64'), ownControls });
+  return page.evaluate(alikeLinux, { shot: shot.toString('base64'), at: [0, 0], ownControls });
 }
 
 let browser;
@@ -83,7 +55,7 @@ describe('the window', () => {
 
   it('shows what the Linux build shows, where the program paints', async () => {
     const { page } = await browser.open();
-    const alike = await alikeLinux(page);
+    const alike = await linuxAlike(page);
     // Text is drawn by another renderer: its edges differ, the layout may not.
     assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
   });
@@ -320,7 +292,7 @@ describe('on a computer with none of the fonts the window names', () => {
       const { page, problems } = await fontless.open();
       const client = await page.locator('.pellory-client').boundingBox();
       assert.deepEqual([client.width, client.height], [632, 236]);
-      const alike = await alikeLinux(page);
+      const alike = await linuxAlike(page);
       assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
       assert.deepEqual(problems, []);
     } finally {

@@ -1,0 +1,35 @@
+// The page beside the Linux build's screenshot, the same in every engine.
+
+// The page's own controls, which the browser draws in its own style.
+export const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
+
+// Run in the page: the share of the client area's pixels, outside the page's
+// own controls, that are near the Linux build's. shot is a PNG (base64) with
+// the client area's top-left corner at `at`.
+export async function alikeLinux({ shot, at: [left, top], ownControls }) {
+  const load = async source => {
+    const image = new Image();
+    image.src = source;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return context.getImageData(0, 0, canvas.width, canvas.height);
+  };
+  const ours = await load('data:image/png;base64,' + shot);
+  const linux = await load('/reference/linux.png');
+  const inOwnControl = (x, y) => ownControls.some(([l, t, w, h]) =>
+    x >= l && x < l + w && y >= t && y < t + h);
+  let same = 0, compared = 0;
+  // Linux's screenshot has the window manager's frame: its client area starts at (1, 20).
+  for (let y = 0; y < 236; y++) {
+    for (let x = 0; x < 632; x++) {
+      if (inOwnControl(x, y)) continue;
+      const a = ((y + top) * ours.width + x + left) * 4, b = ((y + 20) * linux.width + x + 1) * 4;
+      const near = [0, 1, 2].every(c => Math.abs(ours.data[a + c] - linux.data[b + c]) <= 40);
+      compared++;
+      same += near;
+    }
+  }
+  return same / compared;
+}
