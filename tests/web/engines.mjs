@@ -32,6 +32,7 @@ async function firefox(url) {
   await page.goto(url);
   return {
     evaluate: (run, argument) => page.evaluate(run, argument),
+    reload: () => page.reload(),
     async press(keys) {
       const { held, key } = chord(keys);
       for (const name of held) await page.keyboard.down(name);
@@ -79,6 +80,7 @@ async function webkit(url) {
       `return (${run})(${JSON.stringify(argument ?? null)});`;
     return {
       evaluate: (run, argument) => driver.executeScript(script(run, argument)),
+      reload: () => driver.navigate().refresh(),
       async press(keys) {
         const { held, key } = chord(keys);
         let actions = driver.actions();
@@ -104,24 +106,45 @@ async function webkit(url) {
 
 const engines = { firefox, webkit };
 
+// Until the window is there, and a few frames after: the first paint and the
+// first activation.
+async function started(engine, realtime) {
+  for (let tries = 0; !(await engine.evaluate(() => !!document.querySelector('[role=timer]')));
+    tries++) {
+    if (tries === 100) throw new Error('the window did not come');
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  if (realtime) await new Promise(resolve => setTimeout(resolve, 100));
+  else await engine.evaluate(() => window.advance(100));
+}
+
 // The engine named, on a page of the program served on 127.0.0.1, its window
-// made and its first activation done; close() ends both.
-export async function open(name) {
-  const pages = { '/': page => page.replace('<head>', `<head>\n<script>${pageClock}</script>`) };
-  const { url, stop } = await serve(build, source, name === 'webkit' ? pages : {});
+// made and its first activation done, on the test's clock or with realtime on
+// real time. The server's edits (server.mjs) may change its files; stop()
+// ends the server, close() the browser and the server.
+export async function open(name, { realtime = false } = {}) {
+  const edits = {};
+  if (name === 'webkit')
+    edits['/'] = page => page.replace('<head>', `<head>\n<script>${pageClock}</script>`);
+  const { url, stop } = await serve(build, source, edits);
   let engine;
   try {
-    engine = await engines[name](url);
-    for (let tries = 0; !(await engine.evaluate(() => !!document.querySelector('[role=timer]')));
-      tries++) {
-      if (tries === 100) throw new Error(`${name}: the window did not come`);
-      await new Promise(resolve => setTimeout(resolve, 100));
-    }
-    await engine.evaluate(() => window.advance(100));
+    engine = await engines[name](realtime ? url + '/?realtime' : url);
+    await started(engine, realtime);
   } catch (error) {
     await engine?.close();
     await stop();
     throw error;
   }
-  return { ...engine, async close() { await engine.close(); await stop(); } };
+  return {
+    ...engine, url, edits, stop,
+    async reload() {
+      await engine.reload();
+      await started(engine, realtime);
+    },
+    async close() {
+      await engine.close();
+      await stop();
+    },
+  };
 }

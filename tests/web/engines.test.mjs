@@ -1,13 +1,11 @@
 // The page in Firefox or WebKit (PELLORY_ENGINE), as it is in Chromium: the
-// window's size and pixels, the countdown, the keys and the focus, and Close.
-// The rest is Chromium's alone (page.test.mjs, offline.test.mjs): these drivers
-// have no view of the accessibility tree or of the audio, and the page's clock
-// here is a plain one of the test's (pageclock.js), which a service worker and
-// the real-time countdown do without.
+// window's size and pixels, the keys and the focus, the countdown, Close, the
+// manifest's icons, the page offline, and one countdown on real time. The rest
+// is Chromium's alone (page.test.mjs says why).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { open } from './engines.mjs';
-import { alikeLinux, ownControls } from './linux.mjs';
+import { alikeLinux, manifestIcons, ownControls } from './linux.mjs';
 
 const engine = process.env.PELLORY_ENGINE;
 let page;
@@ -91,5 +89,73 @@ describe(`in ${engine}`, () => {
     assert.equal(await page.evaluate(() => document.querySelector('.pellory-ended')?.textContent),
                  'Pellory Small has ended.');
     assert.deepEqual(await page.evaluate(() => window.problems), []);
+  });
+});
+
+describe(`in ${engine}, installed and offline`, () => {
+  it('has icons of 192 and 512 pixels in its manifest, each of its size', async () => {
+    const icons = await page.evaluate(manifestIcons);
+    for (const size of ['192x192', '512x512'])
+      assert.ok(icons.some(([named]) => named === size), `no ${size} icon in ${icons}`);
+    for (const [named, real] of icons) assert.equal(real, named);
+  });
+
+  it('starts once visited with no server, and a new build replaces the old files', async () => {
+    const offline = await open(engine);
+    try {
+      const cachesBecome = async names => {
+        let now;
+        for (let tries = 0; tries < 50; tries++) {
+          now = await offline.evaluate(() => caches.keys());
+          if (now.length === names.length && now.every((name, i) => names[i].test(name)))
+            return now;
+          await new Promise(resolve => setTimeout(resolve, 100));
+        }
+        assert.fail(`the caches are ${JSON.stringify(now)}`);
+      };
+      const [first] = await cachesBecome([/^pellory-small-[0-9a-f]{16}$/]);
+      offline.edits['/service-worker.js'] = text => text.replace(first, 'pellory-small-next');
+      await offline.reload();
+      await cachesBecome([/^pellory-small-next$/]);
+      await offline.stop();
+      await assert.rejects(fetch(offline.url), 'the server has stopped');
+      await offline.reload();
+      const [x, y] = await offline.evaluate(() => {
+        const start = [...document.querySelectorAll('button')].find(b => b.textContent === 'Start');
+        const { x, y, width, height } = start.getBoundingClientRect();
+        return [x + width / 2, y + height / 2];
+      });
+      await offline.clickAt(x, y);
+      await offline.evaluate(() => window.advance(1000));
+      assert.equal(await offline.evaluate(() => document.querySelector('[role=timer]').textContent),
+                   '0:59');
+    } finally {
+      await offline.close();
+    }
+  });
+});
+
+describe(`in ${engine}, on real time`, () => {
+  it('a countdown lasts sixty seconds', { timeout: 120000 }, async () => {
+    const clock = await open(engine, { realtime: true });
+    try {
+      const shows = () => clock.evaluate(() => document.querySelector('[role=timer]').textContent);
+      const [x, y] = await clock.evaluate(() => {
+        const start = [...document.querySelectorAll('button')].find(b => b.textContent === 'Start');
+        const { x, y, width, height } = start.getBoundingClientRect();
+        return [x + width / 2, y + height / 2];
+      });
+      await clock.clickAt(x, y);
+      const started = Date.now();
+      while ((await shows()) !== '0:00' && Date.now() - started < 90000)
+        await new Promise(resolve => setTimeout(resolve, 50));
+      const seconds = (Date.now() - started) / 1000;
+      // Never early; late by a loaded machine's margin at most.
+      assert.ok(seconds >= 59.9 && seconds < 62, `it took ${seconds} s`);
+      assert.equal(await clock.evaluate(() => window.beeps), 1);
+      assert.deepEqual(await clock.evaluate(() => window.problems), []);
+    } finally {
+      await clock.close();
+    }
   });
 });

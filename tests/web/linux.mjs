@@ -1,4 +1,5 @@
-// The page beside the Linux build's screenshot, the same in every engine.
+// What the tests read off the page alike in every engine: the page beside the
+// Linux build's screenshot, and the manifest's icons.
 
 // The page's own controls, which the browser draws in its own style.
 export const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
@@ -32,4 +33,17 @@ export async function alikeLinux({ shot, at: [left, top], ownControls }) {
     }
   }
   return same / compared;
+}
+
+// Run in the page: each icon of the manifest, as the size it is named by and
+// the size it is ("192x192").
+export async function manifestIcons() {
+  const link = document.querySelector('link[rel=manifest]');
+  const manifest = await (await fetch(link.href)).json();
+  return Promise.all(manifest.icons.map(async icon => {
+    const image = new Image();
+    image.src = new URL(icon.src, link.href);
+    await image.decode();
+    return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
+  }));
 }

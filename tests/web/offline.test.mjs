@@ -1,8 +1,11 @@
 // The page installed and offline: its manifest, and its files kept by its
 // service worker, so that once visited it starts from a server that has gone.
+// In Chromium, through Playwright; engines.test.mjs runs the same in Firefox
+// and WebKit.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { start } from './browser.mjs';
+import { manifestIcons } from './linux.mjs';
 import { serve } from './server.mjs';
 
 let browser;
@@ -23,16 +26,7 @@ async function cachesBecome(page, names) {
 describe('installed', () => {
   it('has icons of 192 and 512 pixels in its manifest, each of its size', async () => {
     const { page } = await browser.open();
-    const icons = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel=manifest]');
-      const manifest = await (await fetch(link.href)).json();
-      return Promise.all(manifest.icons.map(async icon => {
-        const image = new Image();
-        image.src = new URL(icon.src, link.href);
-        await image.decode();
-        return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
-      }));
-    });
+    const icons = await page.evaluate(manifestIcons);
     for (const size of ['192x192', '512x512'])
       assert.ok(icons.some(([named]) => named === size), `no ${size} icon in ${icons}`);
     for (const [named, real] of icons) assert.equal(real, named);

@@ -1,9 +1,21 @@
 // Run before the page's own scripts where no test library installs a clock:
 // the page's time moves only when the test calls window.advance(ms), which runs
 // the timeouts and animation frames falling due meanwhile, in the order they
-// fall due. Beeps are counted in window.beeps, and errors kept in
-// window.problems, for drivers that do not read the console.
+// fall due; on a page opened with ?realtime, the time is real. Beeps are
+// counted in window.beeps, and errors kept in window.problems, for drivers
+// that do not read the console.
 (() => {
+  window.beeps = 0;
+  const tone = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    window.beeps++;
+    return tone.call(this);
+  };
+  window.problems = [];
+  window.addEventListener('error', event => window.problems.push(String(event.message)));
+  window.addEventListener('unhandledrejection', event => window.problems.push(String(event.reason)));
+  if (new URLSearchParams(location.search).has('realtime')) return;
+
   let now = 1000;
   let made = 0;
   const due = new Map();
@@ -29,13 +41,4 @@
     }
     now = end;
   };
-  window.beeps = 0;
-  const tone = AudioContext.prototype.createOscillator;
-  AudioContext.prototype.createOscillator = function () {
-    window.beeps++;
-    return tone.call(this);
-  };
-  window.problems = [];
-  window.addEventListener('error', event => window.problems.push(String(event.message)));
-  window.addEventListener('unhandledrejection', event => window.problems.push(String(event.reason)));
 })();

@@ -1,4 +1,5 @@
-// One countdown on real time, as the browser's timers run it.
+// One countdown on real time, as the browser's timers run it, in Chromium;
+// engines.test.mjs runs one in Firefox and WebKit.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { start } from './browser.mjs';
