@@ -5,23 +5,12 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { start } from './browser.mjs';
-import { manifestIcons } from './linux.mjs';
+import { cachesBecome, manifestIcons } from './checks.mjs';
 import { serve } from './server.mjs';
 
 let browser;
 before(async () => { browser = await start(); });
 after(async () => { await browser.close(); });
-
-// The names of the caches the page's origin holds, once they are names.
-async function cachesBecome(page, names) {
-  let now;
-  for (let tries = 0; tries < 50; tries++) {
-    now = await page.evaluate(() => caches.keys());
-    if (now.length === names.length && now.every((name, i) => names[i].test(name))) return now;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`the caches are ${JSON.stringify(now)}`);
-}
 
 describe('installed', () => {
   it('has icons of 192 and 512 pixels in its manifest, each of its size', async () => {
@@ -40,11 +29,11 @@ describe('offline', () => {
     const server = await serve(build, process.env.PELLORY_SOURCE, edits);
     try {
       const { page, problems, time, reload } = await browser.open('/', { origin: server.url });
-      const [first] = await cachesBecome(page, [/^pellory-small-[0-9a-f]{16}$/]);
+      const [first] = await cachesBecome(run => page.evaluate(run), [/^pellory-small-[0-9a-f]{16}$/]);
       // Another build: its worker's name is another, and it is found at the next visit.
       edits['/service-worker.js'] = text => text.replace(first, 'pellory-small-next');
       await reload();
-      await cachesBecome(page, [/^pellory-small-next$/]);
+      await cachesBecome(run => page.evaluate(run), [/^pellory-small-next$/]);
       await server.stop();
       await assert.rejects(fetch(server.url), 'the server has stopped');
       await reload();

@@ -6,25 +6,18 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { caption, pixelsOf, start } from './browser.mjs';
-import { alikeLinux, ownControls } from './linux.mjs';
+import { alikeLinux, focusedControl, ownControls } from './checks.mjs';
 
 // The clock's side of the client area: the time, or the running man in its place.
 const clockSide = [129, 0, 503, 236];
-
-// The name of the control with the focus: a button's caption, a check box's
-// label, or Panel1, the panel that holds Close.
-const focusedName = page => page.evaluate(() => {
-  const element = document.activeElement;
-  if (element.matches('div') && element.querySelector('button')?.textContent === 'Close')
-    return 'Panel1';
-  return element.labels?.[0]?.textContent ?? element.textContent;
-});
 
 // The client area beside the Linux build's screenshot.
 async function linuxAlike(page) {
   const shot = await page.locator('.pellory-client').screenshot();
   return page.evaluate(alikeLinux, { shot: shot.toString('base64'), at: [0, 0], ownControls });
 }
+
+const focusedName = page => page.evaluate(focusedControl);
 
 let browser;
 before(async () => { browser = await start(); });

@@ -1,8 +1,18 @@
-// What the tests read off the page alike in every engine: the page beside the
-// Linux build's screenshot, and the manifest's icons.
+// What the tests read off the page alike in every engine: the control with the
+// focus, the page beside the Linux build's screenshot, the manifest's icons,
+// and the page's caches.
 
 // The page's own controls, which the browser draws in its own style.
 export const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
+
+// Run in the page: the name of the control with the focus, a button's caption,
+// a check box's label, or Panel1, the panel that holds Close.
+export function focusedControl() {
+  const element = document.activeElement;
+  if (element.matches('div') && element.querySelector('button')?.textContent === 'Close')
+    return 'Panel1';
+  return element.labels?.[0]?.textContent ?? element.textContent;
+}
 
 // Run in the page: the share of the client area's pixels, outside the page's
 // own controls, that are near the Linux build's. shot is a PNG (base64) with
@@ -46,4 +56,16 @@ export async function manifestIcons() {
     await image.decode();
     return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
   }));
+}
+
+// Waits until the names of the caches of the page's origin match names, one
+// pattern each, and returns them; evaluate runs a function in the page.
+export async function cachesBecome(evaluate, names) {
+  let now;
+  for (let tries = 0; tries < 50; tries++) {
+    now = await evaluate(() => caches.keys());
+    if (now.length === names.length && now.every((name, i) => names[i].test(name))) return now;
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  throw new Error(`the caches are ${JSON.stringify(now)}`);
 }
