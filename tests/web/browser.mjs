@@ -4,6 +4,7 @@ import { chromium } from 'playwright-core';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { canvasChecksum } from './checks.mjs';
 import { serve } from './server.mjs';
 
 const build = process.env.PELLORY_WEB_BUILD;
@@ -94,14 +95,6 @@ export async function start({ fonts = true } = {}) {
 
 // What the canvas shows in a rectangle of the client area (CSS pixels), as a
 // checksum of its pixels, so that two moments can be told apart.
-export function pixelsOf(page, [left, top, width, height]) {
-  return page.evaluate(([left, top, width, height]) => {
-    const canvas = document.querySelector('.pellory-canvas');
-    const ratio = canvas.width / canvas.getBoundingClientRect().width;
-    const data = canvas.getContext('2d').getImageData(left * ratio, top * ratio,
-                                                      width * ratio, height * ratio).data;
-    let sum = 0;
-    for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
-    return sum;
-  }, [left, top, width, height]);
+export function pixelsOf(page, area) {
+  return page.evaluate(canvasChecksum, area);
 }

@@ -1,6 +1,6 @@
 // What the tests read off the page alike in every engine: the control with the
-// focus, the page beside the Linux build's screenshot, the manifest's icons,
-// and the page's caches.
+// focus, what the canvas shows, the page beside the Linux build's screenshot,
+// the manifest's icons, and the page's caches.
 
 // The page's own controls, which the browser draws in its own style.
 export const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
@@ -12,6 +12,18 @@ export function focusedControl() {
   if (element.matches('div') && element.querySelector('button')?.textContent === 'Close')
     return 'Panel1';
   return element.labels?.[0]?.textContent ?? element.textContent;
+}
+
+// Run in the page: what the canvas shows in a rectangle of the client area
+// (CSS pixels), as a checksum of its pixels, so that two moments can be told apart.
+export function canvasChecksum([left, top, width, height]) {
+  const canvas = document.querySelector('.pellory-canvas');
+  const ratio = canvas.width / canvas.getBoundingClientRect().width;
+  const data = canvas.getContext('2d').getImageData(left * ratio, top * ratio,
+                                                    width * ratio, height * ratio).data;
+  let sum = 0;
+  for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
+  return sum;
 }
 
 // Run in the page: the share of the client area's pixels, outside the page's

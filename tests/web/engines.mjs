@@ -118,18 +118,18 @@ async function started(engine, realtime) {
   else await engine.evaluate(() => window.advance(100));
 }
 
-// The engine named, on a page of the program served on 127.0.0.1, its window
-// made and its first activation done, on the test's clock or with realtime on
-// real time. The server's edits (server.mjs) may change its files; stop()
-// ends the server, close() the browser and the server.
-export async function open(name, { realtime = false } = {}) {
+// The engine named, on a page of the program served on 127.0.0.1 (path), its
+// window made and its first activation done, on the test's clock or with
+// realtime on real time. The server's edits (server.mjs) may change its files;
+// stop() ends the server, close() the browser and the server.
+export async function open(name, { path = '/', realtime = false } = {}) {
   const edits = {};
   if (name === 'webkit')
-    edits['/'] = page => page.replace('<head>', `<head>\n<script>${pageClock}</script>`);
+    edits[path] = page => page.replace('<head>', `<head>\n<script>${pageClock}</script>`);
   const { url, stop } = await serve(build, source, edits);
   let engine;
   try {
-    engine = await engines[name](realtime ? url + '/?realtime' : url);
+    engine = await engines[name](url + path + (realtime ? '?realtime' : ''));
     await started(engine, realtime);
   } catch (error) {
     await engine?.close();

@@ -1,12 +1,14 @@
 // The page in Firefox or WebKit (PELLORY_ENGINE), as it is in Chromium: the
-// window's size and pixels, the keys and the focus, the countdown, Close, the
-// manifest's icons and the page offline, on the test's clock. The rest is
+// window's size and pixels, the keys and the focus, the countdown, the running
+// man, Close, the error box, the manifest's icons and the page offline, on the
+// test's clock. The rest is
 // Chromium's alone (page.test.mjs says why); realtime.test.mjs counts down on
 // real time in all three.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { open } from './engines.mjs';
-import { alikeLinux, cachesBecome, focusedControl, manifestIcons, ownControls } from './checks.mjs';
+import { alikeLinux, cachesBecome, canvasChecksum, focusedControl, manifestIcons, ownControls }
+  from './checks.mjs';
 
 const engine = process.env.PELLORY_ENGINE;
 let page;
@@ -82,11 +84,62 @@ describe(`in ${engine}`, () => {
     assert.equal(await time(), '1:00');
   });
 
+  it('runs the man in frames 300 ms apart, who stands in his first pose at 0:00', async () => {
+    const clockSide = [129, 0, 503, 236];
+    const box = await rectOf('input[type=checkbox]');
+    await page.clickAt(box.x + box.width / 2, box.y + box.height / 2);
+    await advance(100);
+    const standing = await page.evaluate(canvasChecksum, clockSide);
+    await click('Start');
+    // Looked at every 10 ms of the page's time: when does the picture change?
+    const changes = [];
+    let shown = standing;
+    for (let at = 10; at <= 1600; at += 10) {
+      await advance(10);
+      const now = await page.evaluate(canvasChecksum, clockSide);
+      if (now !== shown) changes.push(at);
+      shown = now;
+    }
+    const gaps = changes.slice(1).map((at, i) => at - changes[i]);
+    assert.ok(gaps.length >= 4, `the picture changed at ${changes} ms`);
+    for (const gap of gaps) assert.ok(Math.abs(gap - 300) <= 20, `frames ${gaps} ms apart`);
+    await advance(60000);
+    assert.equal(await page.evaluate(canvasChecksum, clockSide), standing);
+    await page.clickAt(box.x + box.width / 2, box.y + box.height / 2);
+    await click('Reset');
+  });
+
   it('ends at Close, and the page says so; no error was raised', async () => {
     await click('Close');
     assert.equal(await page.evaluate(() => document.querySelector('.pellory-ended')?.textContent),
                  'Pellory Small has ended.');
     assert.deepEqual(await page.evaluate(() => window.problems), []);
+  });
+});
+
+describe(`in ${engine}, an error in a handler`, () => {
+  it('comes up in a modal box; OK closes it and the page works again', async () => {
+    const failing = await open(engine, { path: '/failing.html' });
+    try {
+      await click('Start', failing);
+      const box = () => failing.evaluate(() => {
+        const box = document.querySelector('[role=alertdialog]');
+        return box && { open: box.open, heading: box.querySelector('h2').textContent,
+                        text: box.querySelector('p').textContent };
+      });
+      assert.deepEqual(await box(), { open: true, heading: 'Pellory_small',
+                                      text: 'Something went wrong.' });
+      // Modal: a click on the window behind it reaches nothing.
+      await click('Close', failing);
+      assert.equal(await failing.evaluate(() => !!document.querySelector('.pellory-ended')), false);
+      await click('OK', failing);
+      assert.equal(await box(), null);
+      await click('Start', failing);
+      await failing.evaluate(() => window.advance(1000));
+      assert.equal(await timeOn(failing), '0:59');
+    } finally {
+      await failing.close();
+    }
   });
 });
 

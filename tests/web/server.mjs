@@ -28,8 +28,8 @@ export async function serve(build, source, edits = {}) {
         const file = routes[path] ?? join(build, path === '/' ? 'index.html' : path);
         if (!file.startsWith(build) && !routes[path]) throw new Error('outside');
         body = await readFile(file);
-        if (edits[path]) body = edits[path](body.toString());
       }
+      if (edits[path]) body = edits[path](body.toString());
       const type = path === '/failing.html' || path === '/' ? '.html' : extname(path);
       response.writeHead(200, { 'Content-Type': types[type] ?? 'application/octet-stream' });
       response.end(body);
