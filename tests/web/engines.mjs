@@ -21,13 +21,13 @@ function chord(keys) {
   return { held: parts.slice(0, -1), key: parts.at(-1) };
 }
 
-async function firefox(url) {
+async function firefox(url, scale) {
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.PELLORY_FIREFOX ?? '/usr/bin/firefox-esr',
     headless: true,
   });
   const page = await browser.newPage();
-  await page.setViewport(viewport);
+  await page.setViewport({ ...viewport, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(pageClock);
   await page.goto(url);
   return {
@@ -61,8 +61,9 @@ const webkitKeys = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp
 
 // MiniBrowser has no headless mode: it needs a display (scripts/with-display).
 // Its driver takes no preload script, so the server puts the clock at the top
-// of the page.
-async function webkit(url) {
+// of the page; nor does it set the screen's pixels per CSS pixel.
+async function webkit(url, scale) {
+  if (scale !== 1) throw new Error('WebKit: no scale but 1');
   const port = await freePort();
   const driverProcess = spawn(process.env.PELLORY_WEBKIT_DRIVER ?? 'WebKitWebDriver',
                               [`--port=${port}`], { stdio: 'ignore' });
@@ -120,16 +121,17 @@ async function started(engine, realtime) {
 
 // The engine named, on a page of the program served on 127.0.0.1 (path), its
 // window made and its first activation done, on the test's clock or with
-// realtime on real time. The server's edits (server.mjs) may change its files;
-// stop() ends the server, close() the browser and the server.
-export async function open(name, { path = '/', realtime = false } = {}) {
+// realtime on real time, with scale screen pixels to a CSS pixel. The server's
+// edits (server.mjs) may change its files; stop() ends the server, close() the
+// browser and the server.
+export async function open(name, { path = '/', realtime = false, scale = 1 } = {}) {
   const edits = {};
   if (name === 'webkit')
     edits[path] = page => page.replace('<head>', `<head>\n<script>${pageClock}</script>`);
   const { url, stop } = await serve(build, source, edits);
   let engine;
   try {
-    engine = await engines[name](url + path + (realtime ? '?realtime' : ''));
+    engine = await engines[name](url + path + (realtime ? '?realtime' : ''), scale);
     await started(engine, realtime);
   } catch (error) {
     await engine?.close();

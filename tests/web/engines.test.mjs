@@ -47,6 +47,20 @@ describe(`in ${engine}`, () => {
     assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
   });
 
+  it("paints at the screen's own resolution",
+     { skip: engine === 'webkit' && "WebKit's driver sets no device pixel ratio" }, async () => {
+    const sharp = await open(engine, { scale: 2 });
+    try {
+      assert.deepEqual(await sharp.evaluate(() => {
+        const client = document.querySelector('.pellory-client').getBoundingClientRect();
+        const canvas = document.querySelector('.pellory-canvas');
+        return [client.width, client.height, canvas.width, canvas.height];
+      }), [632, 236, 1264, 472]);
+    } finally {
+      await sharp.close();
+    }
+  });
+
   it('keeps the focus at a click on what the program paints, and goes round with the keys', async () => {
     assert.equal(await focusedName(), 'Reset');
     const client = await rectOf('.pellory-client');

@@ -2,9 +2,9 @@
 // does, and what a screen reader is given. In Chromium alone: Playwright drives
 // Debian's Chromium, but of Firefox and WebKit only builds of its own, and the
 // accessibility tree is Chromium's DevTools'. engines.test.mjs repeats in
-// Firefox and WebKit all but the accessibility tree, the audio's state, the
-// browser that finds no font, and the canvas at twice the resolution, which
-// their drivers do not reach.
+// Firefox and WebKit all but the accessibility tree, the audio's state and the
+// browser that finds no font, which their drivers do not reach, and in WebKit
+// the canvas at twice the resolution.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { caption, pixelsOf, start } from './browser.mjs';
