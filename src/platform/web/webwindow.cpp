@@ -4,6 +4,8 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 namespace webport {
 
 namespace {
@@ -114,14 +116,25 @@ void WebWindowPeer::fitCanvasToScreen()
     invalid_.push_back({0, 0, client_.width, client_.height});
 }
 
+// An area that lies inside another asked for in the same frame is painted with
+// it: a window being built asks for its whole client area, and for each
+// control's as it is placed.
 int WebWindowPeer::paintDue(double, void *peer)
 {
     auto &window = *static_cast<WebWindowPeer *>(peer);
     window.paintRequested_ = false;
     window.fitCanvasToScreen();
     window.context_.call<void>("setTransform", window.pixelRatio_, 0, 0, window.pixelRatio_, 0, 0);
-    for (const Rect &area : std::exchange(window.invalid_, {}))
-        window.paintTree(window.context_, area);
+    const std::vector<Rect> areas = std::exchange(window.invalid_, {});
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        // Of equal areas, the first is painted.
+        const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Rect &other) {
+            const auto j = std::size_t(&other - areas.data());
+            return j != i && other.contains(areas[i]) && (other != areas[i] || j < i);
+        });
+        if (!covered)
+            window.paintTree(window.context_, areas[i]);
+    }
     return EM_FALSE;
 }
 
