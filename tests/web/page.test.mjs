@@ -169,6 +169,8 @@ describe('the countdown', () => {
         }
       }
       assert.equal(await page.getByRole('checkbox').isChecked(), false);
+      // A panel left is no longer focusable, and screen readers pass over it again.
+      assert.equal(await page.locator('div[tabindex]').count(), 0);
     });
   }
 

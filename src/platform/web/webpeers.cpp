@@ -232,10 +232,13 @@ void WebControlPeer::takeFocus()
     WebElementPeer::takeFocus();
 }
 
+// The page itself losing the focus keeps the panel the page's focused element,
+// as a window keeps its focused control when another program is active.
 int WebControlPeer::lostFocus(int, const EmscriptenFocusEvent *, void *peer)
 {
-    static_cast<WebControlPeer *>(peer)->element_.call<void>("removeAttribute",
-                                                             std::string("tabindex"));
+    auto &panel = *static_cast<WebControlPeer *>(peer);
+    if (!panel.hasFocus())
+        panel.element_.call<void>("removeAttribute", std::string("tabindex"));
     return 0;
 }
 
