@@ -1,6 +1,7 @@
 // Generates the program's icon from one round clock-face badge, drawn anew at each size:
 //   <folder>/Pellory_Small.ico    for Windows: 256 as PNG, then 48, 32, 24, 16 as 32-bit BMPs
-//   <folder>/icons/<size>.png     for the hicolor theme on Linux desktops
+//   <folder>/icons/<size>.png     for the hicolor theme on Linux desktops, and at 192
+//                                 and 512 for the web app manifest, which browsers ask for
 // Usage: make_icon <folder>
 
 #include "pngwriter.h"
@@ -18,6 +19,8 @@
 
 // Largest first: Windows takes the first entry that fits, and tools list them in this order.
 static const int iconSizes[] = {256, 48, 32, 24, 16};
+// What browsers ask of a page that is installed as an app.
+static const int webSizes[] = {192, 512};
 
 static const QColor rim(47, 102, 144);
 static const QColor face(253, 251, 242);
@@ -171,6 +174,19 @@ static bool writeFile(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+// The badge as icons/<size>.png, and its bytes; none where it could not be saved.
+static QByteArray savePng(const QDir &folder, int size, const QImage &badge)
+{
+    const QByteArray png = QByteArray::fromStdString(encodePng(rgbaPicture(badge)));
+    if (png.isEmpty()) {
+        std::fprintf(stderr, "libpng failed to encode the %d-pixel icon\n", size);
+        return {};
+    }
+    if (!writeFile(folder.filePath(QStringLiteral("icons/%1.png").arg(size)), png))
+        return {};
+    return png;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
@@ -187,17 +203,17 @@ int main(int argc, char *argv[])
     QList<int> sizes;
     for (int size : iconSizes) {
         const QImage badge = drawBadge(size);
-        const QByteArray png = QByteArray::fromStdString(encodePng(rgbaPicture(badge)));
-        if (png.isEmpty()) {
-            std::fprintf(stderr, "libpng failed to encode the %d-pixel icon\n", size);
-            return 1;
-        }
-        if (!writeFile(folder.filePath(QStringLiteral("icons/%1.png").arg(size)), png))
+        const QByteArray png = savePng(folder, size, badge);
+        if (png.isEmpty())
             return 1;
         // Only the largest is PNG, where BMP would be bulky; the small ones stay BMP so
         // that every Windows version and icon tool can read them.
         images << (size == 256 ? png : encodeBmp(badge));
         sizes << size;
+    }
+    for (int size : webSizes) {
+        if (savePng(folder, size, drawBadge(size)).isEmpty())
+            return 1;
     }
     return writeFile(folder.filePath(QStringLiteral("Pellory_Small.ico")), iconFile(images, sizes))
             ? 0

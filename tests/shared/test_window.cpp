@@ -277,6 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                         KeyRow{"TabStopsInOrder", "Tab Tab Tab", "Button1", ""},
                         KeyRow{"TabWraps", "Tab Tab Tab Tab", "Button2", ""},
                         KeyRow{"ShiftTabGoesBack", "Shift+Tab", "Button1", ""},
+                        KeyRow{"ShiftEnterClicksNothing", "Shift+Enter", "Button2", ""},
+                        KeyRow{"CtrlEnterClicksNothing", "Tab Ctrl+Enter", "btnStart", ""},
+                        KeyRow{"AltEnterClicksNothing", "Alt+Enter", "Button2", ""},
                         KeyRow{"EnterOnTheCheckBoxDoesNothing", "Tab Tab Enter", "cbMan", ""},
                         KeyRow{"SpaceTogglesTheCheckBox", "Tab Tab Space", "cbMan", "cbMan"}),
         rowName<KeyRow>);
@@ -313,6 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(ArrowRow{"DownFromReset", "Button2", "Down", "btnStart"},
                         ArrowRow{"RightFromTheCheckBoxReachesPanel1", "cbMan", "Right", "Panel1"},
                         ArrowRow{"DownFromPanel1Wraps", "Panel1", "Down", "Button2"},
+                        ArrowRow{"LeftFromPanel1ReachesTheCheckBox", "Panel1", "Left", "cbMan"},
                         ArrowRow{"UpFromResetWraps", "Button2", "Up", "Panel1"},
                         ArrowRow{"LeftFromStart", "btnStart", "Left", "Button2"},
                         ArrowRow{"CloseIsAloneInPanel1", "Button1", "Down", "Button1"}),

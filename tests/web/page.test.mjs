@@ -1,13 +1,25 @@
 // The page in headless Chromium, on the page's own clock: what a user sees and
-// does, and what a screen reader is given.
+// does, and what a screen reader is given. In Chromium alone: Playwright drives
+// Debian's Chromium, but of Firefox and WebKit only builds of its own, and the
+// accessibility tree is Chromium's DevTools'. engines.test.mjs repeats in
+// Firefox and WebKit all but the accessibility tree, the audio's state and the
+// browser that finds no font, which their drivers do not reach, and in WebKit
+// the canvas at twice the resolution.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { caption, pixelsOf, start } from './browser.mjs';
+import { alikeLinux, focusedControl, ownControls } from './checks.mjs';
 
 // The clock's side of the client area: the time, or the running man in its place.
 const clockSide = [129, 0, 503, 236];
-// The page's own controls, which the browser draws in its own style.
-const ownControls = [[0, 0, 129, 160], [0, 160, 129, 24], [58, 184, 71, 52]];
+
+// The client area beside the Linux build's screenshot.
+async function linuxAlike(page) {
+  const shot = await page.locator('.pellory-client').screenshot();
+  return page.evaluate(alikeLinux, { shot: shot.toString('base64'), at: [0, 0], ownControls });
+}
+
+const focusedName = page => page.evaluate(focusedControl);
 
 let browser;
 before(async () => { browser = await start(); });
@@ -20,15 +32,12 @@ describe('the window', () => {
     assert.equal(await page.title(), caption.replace(/\s+/g, ' '));
     assert.equal(await page.locator('.pellory-title').textContent(), caption);
     const icon = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel=icon]');
-      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
       const image = new Image();
-      image.src = link.href;
+      image.src = document.querySelector('link[rel=icon]').href;
       await image.decode();
-      return { size: [image.naturalWidth, image.naturalHeight], manifest };
+      return [image.naturalWidth, image.naturalHeight];
     });
-    assert.deepEqual(icon.size, [256, 256]);
-    assert.equal(icon.manifest.icons[0].sizes, '256x256');
+    assert.deepEqual(icon, [256, 256]);
     const client = await page.locator('.pellory-client').boundingBox();
     assert.deepEqual([client.width, client.height], [632, 236]);
     assert.deepEqual(problems, []);
@@ -44,34 +53,7 @@ describe('the window', () => {
 
   it('shows what the Linux build shows, where the program paints', async () => {
     const { page } = await browser.open();
-    const shot = await page.locator('.pellory-client').screenshot();
-    // Linux's screenshot has the window manager's frame: its client area starts at (1, 20).
-    const alike = await page.evaluate(async ({ shot, ownControls }) => {
-      const load = async source => {
-        const image = new Image();
-        image.src = source;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        return context.getImageData(0, 0, canvas.width, canvas.height);
-      };
-      const ours = await load('data:image/png;base64,' + shot);
-      const linux = await load('/reference/linux.png');
-      const inOwnControl = (x, y) => ownControls.some(([l, t, w, h]) =>
-        x >= l && x < l + w && y >= t && y < t + h);
-      let same = 0, compared = 0;
-      for (let y = 0; y < 236; y++) {
-        for (let x = 0; x < 632; x++) {
-          if (inOwnControl(x, y)) continue;
-          const a = (y * ours.width + x) * 4, b = ((y + 20) * linux.width + x + 1) * 4;
-          const near = [0, 1, 2].every(c => Math.abs(ours.data[a + c] - linux.data[b + c]) <= 40);
-          compared++;
-          same += near;
-        }
-      }
-      return same / compared;
-    }, { shot: shot.toString('base64'), ownControls });
+    const alike = await linuxAlike(page);
     // Text is drawn by another renderer: its edges differ, the layout may not.
     assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
   });
@@ -133,11 +115,7 @@ describe('the countdown', () => {
 
   it('takes Enter and Space on the focused button, Tab and Shift+Tab round the four, and no Escape', async () => {
     const { page, time } = await browser.open();
-    // A check box is named by its label.
-    const focused = () => page.evaluate(() => {
-      const element = document.activeElement;
-      return element.labels?.[0]?.textContent ?? element.textContent;
-    });
+    const focused = () => focusedName(page);
     assert.equal(await focused(), 'Reset');
     const cases = [
       ['Tab', 'Start'], ['Enter', null, '0:59'], ['Shift+Tab', 'Reset'], ['Enter', null, '1:00'],
@@ -161,6 +139,84 @@ describe('the countdown', () => {
     await page.keyboard.press('Escape');
     await page.clock.runFor(1000);
     assert.equal(await page.locator('.pellory-frame').isVisible(), true, 'Escape closes nothing');
+  });
+
+  // From start-up, one key after the other: the focus each leaves, and the time a
+  // second later where a click would have started or reset the countdown.
+  const keyRows = {
+    'the arrows go round the left column through Panel1, both ways, and click nothing': [
+      ['ArrowUp', 'Panel1'], ['Enter', 'Panel1', '1:00'], ['ArrowUp', 'Running Man'],
+      ['ArrowDown', 'Panel1'], ['ArrowDown', 'Reset'], ['ArrowRight', 'Start'],
+      ['ArrowLeft', 'Reset'], ['ArrowLeft', 'Panel1'], ['ArrowRight', 'Reset', '1:00'],
+      ['Tab', 'Start'], ['Tab', 'Running Man'], ['Tab', 'Close'], ['ArrowDown', 'Close'],
+      ['ArrowUp', 'Close'],
+    ],
+    'Enter with Shift, Ctrl or Alt clicks nothing': [
+      ['Tab', 'Start'], ['Shift+Enter', 'Start', '1:00'], ['Control+Enter', 'Start', '1:00'],
+      ['Alt+Enter', 'Start', '1:00'], ['Enter', 'Start', '0:59'],
+      ['Shift+Tab', 'Reset'], ['Shift+Enter', 'Reset', '0:58'], ['Control+Enter', 'Reset', '0:57'],
+    ],
+  };
+  for (const [name, rows] of Object.entries(keyRows)) {
+    it(name, async () => {
+      const { page, time } = await browser.open();
+      for (const [key, focus, shown] of rows) {
+        await page.keyboard.press(key);
+        assert.equal(await focusedName(page), focus, `focus after ${key}`);
+        if (shown) {
+          await page.clock.runFor(1000);
+          assert.equal(await time(), shown, `time after ${key}`);
+        }
+      }
+      assert.equal(await page.getByRole('checkbox').isChecked(), false);
+      // A panel left is no longer focusable, and screen readers pass over it again.
+      assert.equal(await page.locator('div[tabindex]').count(), 0);
+    });
+  }
+
+  it('keeps the focus where it was at a click on what the program paints', async () => {
+    const { page, time } = await browser.open();
+    await page.keyboard.press('Tab');
+    const client = await page.locator('.pellory-client').boundingBox();
+    const title = await page.locator('.pellory-title').boundingBox();
+    // The time, the portrait, the green beside it, the running man, the title bar.
+    const places = [[300, 100], [30, 210], [1, 200], [300, 100, 'man'], [200, -10]];
+    for (const [x, y, man] of places) {
+      if (man) {
+        await page.getByRole('checkbox').check();
+        await page.getByRole('button', { name: 'Start' }).focus();
+      }
+      const at = y < 0 ? [title.x + x, title.y + title.height / 2] : [client.x + x, client.y + y];
+      await page.mouse.click(...at);
+      assert.equal(await focusedName(page), 'Start', `focus after a click at ${x}, ${y}`);
+    }
+    await page.keyboard.press('Enter');
+    await page.clock.runFor(1000);
+    assert.equal(await time(), '0:59');
+  });
+});
+
+describe('the beep', () => {
+  it('sounds whatever the first event was, and wakes the audio when it is due', async () => {
+    const { page } = await browser.open();
+    const heard = async () => {
+      // The audio wakes on the browser's time, not the page's.
+      await page.waitForTimeout(300);
+      return page.evaluate(() => window.audioContexts.map(audio => audio.state));
+    };
+    // Escape is no key that lets a page sound; the click that follows is.
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Start' }).click();
+    await page.clock.runFor(60000);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+    assert.deepEqual(await heard(), ['running']);
+    // Put to sleep, as a browser may do; the next countdown is started with no
+    // press of the user's, so only the beep itself can wake it.
+    await page.evaluate(() => window.audioContexts[0].suspend());
+    await page.getByRole('button', { name: 'Start' }).dispatchEvent('click');
+    await page.clock.runFor(60000);
+    assert.equal(await page.evaluate(() => window.beeps), 2);
+    assert.deepEqual(await heard(), ['running']);
   });
 });
 
@@ -226,5 +282,21 @@ describe('Close', () => {
     await page.clock.runFor(70000);
     assert.equal(await page.evaluate(() => window.beeps), 0);
     assert.deepEqual(problems, []);
+  });
+});
+
+describe('on a computer with none of the fonts the window names', () => {
+  it('is the same window, in the font the page carries', async () => {
+    const fontless = await start({ fonts: false });
+    try {
+      const { page, problems } = await fontless.open();
+      const client = await page.locator('.pellory-client').boundingBox();
+      assert.deepEqual([client.width, client.height], [632, 236]);
+      const alike = await linuxAlike(page);
+      assert.ok(alike > 0.97, `only ${(alike * 100).toFixed(1)} % of the pixels are alike`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await fontless.close();
+    }
   });
 });

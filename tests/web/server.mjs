@@ -7,11 +7,13 @@ import { extname, join, normalize } from 'node:path';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2',
 };
 
-// Serves build's files; resolves with the server and its address.
-export async function serve(build, source) {
+// Serves build's files; resolves with the server, its address, and stop(),
+// which ends it and every connection to it. edits may change a file's text
+// as it is served: edits[path] = text => text'.
+export async function serve(build, source, edits = {}) {
   const routes = {
     '/reference/linux.png': join(source, 'docs/screenshot.png'),
   };
@@ -27,6 +29,7 @@ export async function serve(build, source) {
         if (!file.startsWith(build) && !routes[path]) throw new Error('outside');
         body = await readFile(file);
       }
+      if (edits[path]) body = edits[path](body.toString());
       const type = path === '/failing.html' || path === '/' ? '.html' : extname(path);
       response.writeHead(200, { 'Content-Type': types[type] ?? 'application/octet-stream' });
       response.end(body);
@@ -35,5 +38,9 @@ export async function serve(build, source) {
     }
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}` };
+  const stop = () => new Promise(resolve => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { server, url: `http://127.0.0.1:${server.address().port}`, stop };
 }

@@ -8,20 +8,27 @@
 #include <cstdio>
 
 // The system's default beep: a short tone through Web Audio. The browser lets
-// a page make sound once the user has clicked in it: the audio is made ready
-// at the first click (or key), and nothing is played before.
+// a page make sound only once the user has clicked or pressed a key in it, and
+// not every event counts (Escape does not): the audio is made at the first
+// click or key, and woken by every later one while it sleeps, and again when a
+// beep is due, by which time the user has clicked Start.
 EM_JS(void, prepareSound, (), {
-    const ready = function()
+    Module.pelloryWakeSound = function()
     {
         const AudioContext = window.AudioContext || window.webkitAudioContext;
-        if (AudioContext && !Module.pelloryAudio)
-            Module.pelloryAudio = new AudioContext();
+        if (!AudioContext)
+            return;
+        Module.pelloryAudio = Module.pelloryAudio || new AudioContext();
+        if (Module.pelloryAudio.state != "running")
+            Module.pelloryAudio.resume();
     };
-    document.addEventListener("pointerdown", ready, {once : true, capture : true});
-    document.addEventListener("keydown", ready, {once : true, capture : true});
+    for (const type of["pointerdown", "keydown"])
+        document.addEventListener(type, Module.pelloryWakeSound, {capture : true});
 });
 
+// A tone started while the audio wakes sounds once it is awake.
 EM_JS(void, playTone, (), {
+    Module.pelloryWakeSound();
     const audio = Module.pelloryAudio;
     if (!audio)
         return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,17 @@ public:
     TextExtent measure(const FontSpec &font, std::string_view text);
 
 private:
+    // A font's ascent and descent for each pixel of its size.
+    struct Line
+    {
+        double ascent;
+        double descent;
+    };
+
+    const Line &lineOf(const FontSpec &font);
+
     val context_;
+    std::map<std::string, Line> lines_; // by the font's name
 };
 
 // Where pictures go on their way to a canvas: their pixels turned into the

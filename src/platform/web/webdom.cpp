@@ -23,10 +23,14 @@ void placeElement(const val &element, const Rect &bounds)
 }
 
 // A positive height is the line's, of which the characters take 11 parts in 13.
-std::string cssFont(const FontSpec &font)
+int cssPixels(const FontSpec &font)
 {
-    const int pixels = font.height < 0 ? -font.height : std::max(font.height * 11 / 13, 1);
-    return std::to_string(std::max(pixels, 1)) + "px \"" + font.name
+    return std::max(font.height < 0 ? -font.height : font.height * 11 / 13, 1);
+}
+
+std::string cssFont(const FontSpec &font, int pixels)
+{
+    return std::to_string(pixels) + "px \"" + font.name
             + "\", \"DejaVu Sans Condensed\", \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif";
 }
 

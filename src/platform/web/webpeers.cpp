@@ -205,12 +205,41 @@ val controlElement(ControlKind kind)
 
 WebControlPeer::WebControlPeer(ControlKind kind, WebElementPeer &parent, PeerEvents &events,
                                WebDrawing &drawing)
-    : WebPeer(controlElement(kind), &parent, events, drawing)
-{ }
+    : WebPeer(controlElement(kind), &parent, events, drawing),
+      id_(kind == ControlKind::Container ? newId() : std::string())
+{
+    if (id_.empty())
+        return;
+    element_.set("id", id_);
+    emscripten_set_blur_callback(("#" + id_).c_str(), this, false, lostFocus);
+}
+
+WebControlPeer::~WebControlPeer()
+{
+    if (!id_.empty())
+        emscripten_set_blur_callback(("#" + id_).c_str(), nullptr, false, nullptr);
+}
 
 void WebControlPeer::setText(const std::string &text)
 {
     element_.set("textContent", text);
+}
+
+void WebControlPeer::takeFocus()
+{
+    if (!id_.empty())
+        element_.set("tabIndex", -1);
+    WebElementPeer::takeFocus();
+}
+
+// The page itself losing the focus keeps the panel the page's focused element,
+// as a window keeps its focused control when another program is active.
+int WebControlPeer::lostFocus(int, const EmscriptenFocusEvent *, void *peer)
+{
+    auto &panel = *static_cast<WebControlPeer *>(peer);
+    if (!panel.hasFocus())
+        panel.element_.call<void>("removeAttribute", std::string("tabindex"));
+    return 0;
 }
 
 namespace {

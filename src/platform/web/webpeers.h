@@ -100,14 +100,23 @@ public:
 
 // A panel, a label or a picture: a <div>, painted on the canvas by its
 // component. A label's text is the div's own, which screen readers read; a
-// picture is an image to them, named by its accessible name.
+// picture is an image to them, named by its accessible name. A panel takes the
+// focus from the arrow keys, as on the desktop, and is focusable only while it
+// has it, so that screen readers pass over it as they do over any panel.
 class WebControlPeer : public WebPeer<Peer>
 {
 public:
     WebControlPeer(ControlKind kind, WebElementPeer &parent, PeerEvents &events,
                    WebDrawing &drawing);
+    ~WebControlPeer() override;
 
     void setText(const std::string &text) override;
+    void takeFocus() override;
+
+private:
+    static int lostFocus(int eventType, const EmscriptenFocusEvent *event, void *peer);
+
+    std::string id_; // a panel's, by which its focus events find it
 };
 
 // The page's own push button or check box, which the browser draws.

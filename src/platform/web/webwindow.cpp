@@ -4,6 +4,8 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 namespace webport {
 
 namespace {
@@ -44,12 +46,16 @@ WebWindowPeer::WebWindowPeer(PeerEvents &events, WebDrawing &drawing, std::funct
     context_.set("imageSmoothingEnabled", false);
     emscripten_set_keydown_callback(frameId_.c_str(), this, true, keyDown);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, focused);
+    for (const std::string &painted : paintedAreas())
+        emscripten_set_mousedown_callback(painted.c_str(), this, false, pressedOnPaint);
 }
 
 WebWindowPeer::~WebWindowPeer()
 {
     emscripten_set_keydown_callback(frameId_.c_str(), nullptr, true, nullptr);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+    for (const std::string &painted : paintedAreas())
+        emscripten_set_mousedown_callback(painted.c_str(), nullptr, false, nullptr);
     frame_.call<void>("remove");
 }
 
@@ -110,21 +116,50 @@ void WebWindowPeer::fitCanvasToScreen()
     invalid_.push_back({0, 0, client_.width, client_.height});
 }
 
+// An area that lies inside another asked for in the same frame is painted with
+// it: a window being built asks for its whole client area, and for each
+// control's as it is placed.
 int WebWindowPeer::paintDue(double, void *peer)
 {
     auto &window = *static_cast<WebWindowPeer *>(peer);
     window.paintRequested_ = false;
     window.fitCanvasToScreen();
     window.context_.call<void>("setTransform", window.pixelRatio_, 0, 0, window.pixelRatio_, 0, 0);
-    for (const Rect &area : std::exchange(window.invalid_, {}))
-        window.paintTree(window.context_, area);
+    const std::vector<Rect> areas = std::exchange(window.invalid_, {});
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        // Of equal areas, the first is painted.
+        const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Rect &other) {
+            const auto j = std::size_t(&other - areas.data());
+            return j != i && other.contains(areas[i]) && (other != areas[i] || j < i);
+        });
+        if (!covered)
+            window.paintTree(window.context_, areas[i]);
+    }
     return EM_FALSE;
 }
 
+// Enter is the form's alone: the page's buttons would click on it whatever
+// else is held, where a desktop's click only on Enter by itself.
 int WebWindowPeer::keyDown(int, const EmscriptenKeyboardEvent *event, void *peer)
 {
     auto &window = *static_cast<WebWindowPeer *>(peer);
-    return window.events_.keyPressed(toKeyPress(*event)) ? EM_TRUE : EM_FALSE;
+    const KeyPress key = toKeyPress(*event);
+    return window.events_.keyPressed(key) || key.key == KeyPress::Enter ? EM_TRUE : EM_FALSE;
+}
+
+// The title bar and the canvas, where the pointer meets what the page does not
+// draw as a control of its own.
+std::vector<std::string> WebWindowPeer::paintedAreas() const
+{
+    return {frameId_ + " > .pellory-title", frameId_ + " > .pellory-client > .pellory-canvas"};
+}
+
+// A press there leaves the focus where it was, as a desktop's window does for
+// a press on its title bar or on a control it paints itself; the page would
+// take it away to the page's body.
+int WebWindowPeer::pressedOnPaint(int, const EmscriptenMouseEvent *, void *)
+{
+    return EM_TRUE;
 }
 
 // The page coming back to the front is the window's activation.

@@ -3,6 +3,7 @@
 #include "webpeers.h"
 
 #include <functional>
+#include <string>
 
 namespace webport {
 
@@ -35,6 +36,9 @@ private:
     static int paintDue(double time, void *window);
     static int keyDown(int eventType, const struct EmscriptenKeyboardEvent *event, void *window);
     static int focused(int eventType, const struct EmscriptenFocusEvent *event, void *window);
+    static int pressedOnPaint(int eventType, const struct EmscriptenMouseEvent *event,
+                              void *window);
+    std::vector<std::string> paintedAreas() const;
     void fitCanvasToScreen();
 
     val frame_;
