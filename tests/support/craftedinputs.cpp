@@ -160,6 +160,16 @@ std::vector<OddInput> oddGifs()
                    writeGif(spec),
                    "first-frame-larger-than-the-picture.gif",
                    {".... .... .111 .222"}});
+    // Interlaced, its nine rows stored in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; only rows 0
+    // to 2 are seen.
+    spec = threeFrames();
+    spec.frames[1] = {{1, 1, 3, 9}, indices("222111111000111333111111111")};
+    spec.frames[1].interlaced = true;
+    spec.frames.pop_back();
+    odd.push_back({"interlaced frame past the edges",
+                   writeGif(spec),
+                   "interlaced-frame-past-the-edges.gif",
+                   {"1111 1111 1111 1111", "1111 1222 1333 1000"}});
     spec = threeFrames();
     spec.frames[1].rect = {10, 0, 4, 1};
     odd.push_back({"frame wholly outside",
