@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,7 +75,8 @@ Coalesced coalesced(const std::string &gif)
     const fs::path file = fs::temp_directory_path()
             / ("pellory-imagemagick-" + std::to_string(getpid()) + ".gif");
     const fs::path said = fs::path(file).replace_extension(".txt");
-    std::ofstream(file, std::ios::binary) << gif;
+    if (!(std::ofstream(file, std::ios::binary) << gif))
+        ADD_FAILURE() << "cannot write " << file;
     const std::string command = "convert '" + file.string()
             + "' -alpha set -coalesce -depth 8 pam:- 2>'" + said.string() + "'";
     std::string output;
@@ -83,6 +85,8 @@ Coalesced coalesced(const std::string &gif)
         for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             output.append(buffer, got);
         pclose(pipe);
+    } else {
+        ADD_FAILURE() << "cannot run " << command;
     }
     Coalesced result;
     std::istringstream pam(output);
