@@ -196,8 +196,10 @@ void Decoder::readFrame()
 
     // A frame that reaches past the logical screen is cut off at its edges, as ImageMagick
     // does; the screen keeps its size, which the picture is known by before any frame is read.
+    // One wholly beyond them keeps no place there either, where its disposal could reach.
     const Rect screen{0, 0, picture_.screen.width, picture_.screen.height};
-    GifFrame frame{stored.intersected(screen), {}, {}, {}, disposal_, delay_};
+    const Rect shown = stored.intersected(screen);
+    GifFrame frame{shown.isEmpty() ? Rect() : shown, {}, {}, {}, disposal_, delay_};
     try {
         if (picture_.frames.empty() != (pixels_ == GifPixels::FirstFrame))
             skipRows();

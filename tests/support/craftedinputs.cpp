@@ -170,8 +170,10 @@ std::vector<OddInput> oddGifs()
                    writeGif(spec),
                    "interlaced-frame-past-the-edges.gif",
                    {"1111 1111 1111 1111", "1111 1222 1333 1000"}});
+    // Beyond the bottom-right corner, and cleared to the background after it.
     spec = threeFrames();
-    spec.frames[1].rect = {10, 0, 4, 1};
+    spec.frames[1].rect = {10, 3, 4, 1};
+    spec.frames[1].disposal = 2;
     odd.push_back({"frame wholly outside",
                    writeGif(spec),
                    "frame-wholly-outside.gif",
