@@ -140,7 +140,10 @@ std::vector<BadInput> badGifs()
     return bad;
 }
 
-std::vector<OddInput> oddGifs()
+namespace {
+
+// Frames that reach past the picture's edges, and one with no colour table at all.
+std::vector<OddInput> oddFrames()
 {
     std::vector<OddInput> odd;
     // The second frame reaches past the right and bottom edges and is then cleared to
@@ -190,6 +193,14 @@ std::vector<OddInput> oddGifs()
                    writeGif(spec),
                    "no-colour-table.gif",
                    {"k.kk k.kk k.kk k.kk", "k.kk k33k k33k k.kk"}});
+    return odd;
+}
+
+// Files that end too soon: before the trailer, between frames, and within a frame's
+// descriptor or its pixels.
+std::vector<OddInput> cutShort()
+{
+    std::vector<OddInput> odd;
     const std::string good = writeGif(threeFrames());
     const std::vector<std::string> three
             = {"1111 1111 1111 1111", "2222 1111 1111 1111", "3222 3111 3111 3111"};
@@ -217,6 +228,16 @@ std::vector<OddInput> oddGifs()
                        {},
                        noisy.bytes});
     }
+    return odd;
+}
+
+} // namespace
+
+std::vector<OddInput> oddGifs()
+{
+    std::vector<OddInput> odd = oddFrames();
+    for (OddInput &input : cutShort())
+        odd.push_back(std::move(input));
     return odd;
 }
 
