@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -33,16 +34,32 @@ struct Input
 {
     std::string_view data;
     std::size_t offset = 0;
+    bool ended = false; // giflib asked for more than was left
 };
 
 int readInput(GifFileType *gif, GifByteType *out, int count)
 {
     auto *input = static_cast<Input *>(gif->UserData);
-    const std::size_t available
-            = std::min(std::size_t(std::max(count, 0)), input->data.size() - input->offset);
+    const std::size_t wanted = std::size_t(std::max(count, 0));
+    const std::size_t available = std::min(wanted, input->data.size() - input->offset);
     std::memcpy(out, input->data.data() + input->offset, available);
     input->offset += available;
+    input->ended = input->ended || available < wanted;
     return int(available);
+}
+
+// The data ended before the picture did: what arrived of it is kept.
+struct DataEnds
+{ };
+
+// A frame with no colour table, in a picture with none either, is drawn in
+// black, as Chromium and ImageMagick draw it: every index is opaque black.
+const ColorMapObject &allBlack()
+{
+    static GifColorType black[256] = {};
+    static const ColorMapObject table{
+            .ColorCount = 256, .BitsPerPixel = 8, .SortFlag = false, .Colors = black};
+    return table;
 }
 
 struct CloseGif
@@ -55,7 +72,7 @@ struct CloseGif
 };
 
 // Reads a GIF record by record, so that every frame is checked against the
-// logical screen and the limits before any of its rows is read.
+// limits before any of its rows is read.
 class Decoder
 {
 public:
@@ -68,8 +85,8 @@ private:
     void readExtension();
     void readLooping();
     void readFrame();
-    void readRows(GifFrame &frame, const ColorMapObject &colours);
-    void keepOpaque(GifFrame &frame, const std::vector<GifPixelType> &row, int y);
+    void readRows(GifFrame &frame, const Rect &stored, const ColorMapObject &colours);
+    void keepOpaque(GifFrame &frame, std::span<const GifPixelType> row, int y);
     void skipRows();
 
     Input input_;
@@ -83,10 +100,14 @@ private:
     long long pixelCount_ = 0;
 };
 
+// Once the data has ended, every error giflib reports comes of that.
 void Decoder::checkGif(int result)
 {
-    if (result != GIF_OK)
-        fail(describe(gif_->Error));
+    if (result == GIF_OK)
+        return;
+    if (input_.ended)
+        throw DataEnds();
+    fail(describe(gif_->Error));
 }
 
 GifPicture Decoder::decode()
@@ -105,12 +126,18 @@ GifPicture Decoder::decode()
         const GifColorType c = colours->Colors[gif_->SBackGroundColor];
         picture_.background = {c.Red, c.Green, c.Blue};
     }
-    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
-        checkGif(DGifGetRecordType(gif_.get(), &record));
-        if (record == EXTENSION_RECORD_TYPE)
-            readExtension();
-        else if (record == IMAGE_DESC_RECORD_TYPE)
-            readFrame();
+    // Browsers show the frames of a file that ends too soon, the last of them as far as it
+    // arrived; so does this. Only a file that ends before any of its pixels is refused.
+    try {
+        for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
+            checkGif(DGifGetRecordType(gif_.get(), &record));
+            if (record == EXTENSION_RECORD_TYPE)
+                readExtension();
+            else if (record == IMAGE_DESC_RECORD_TYPE)
+                readFrame();
+        }
+    } catch (const DataEnds &) {
+        check(!picture_.frames.empty(), "the data ends before the first frame's pixels");
     }
     check(!picture_.frames.empty(), "the picture has no frames");
     return std::move(picture_);
@@ -156,29 +183,34 @@ void Decoder::readFrame()
     // A few kilobytes of GIF can hold a full-size frame; many of them would take gigabytes.
     pixelCount_ += (long long)desc.Width * desc.Height;
     check(pixelCount_ <= GifLimits::MaxPixels, "the frames hold too many pixels in all");
-    const Rect rect{desc.Left, desc.Top, desc.Width, desc.Height};
-    check(Rect{0, 0, picture_.screen.width, picture_.screen.height}.contains(rect),
-          "a frame lies outside the picture");
+    const Rect stored{desc.Left, desc.Top, desc.Width, desc.Height};
     check(!desc.Interlace || desc.Height >= 8, "an interlaced frame is less than 8 rows high");
-    const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
-    check(colours, "a frame has no colour table");
-    check(transparent_ < colours->ColorCount, "the transparent colour is not in the table");
+    const ColorMapObject *table = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
+    const ColorMapObject &colours = table ? *table : allBlack();
+    check(transparent_ < colours.ColorCount, "the transparent colour is not in the table");
     // giflib has read the compression's code size, just after the descriptor and its colours.
     const std::size_t codeSizeAt
             = descriptorAt + 9 + (desc.ColorMap ? 3 * std::size_t(desc.ColorMap->ColorCount) : 0);
     const int codeSize = codeSizeAt < input_.data.size() ? input_.data[codeSizeAt] : 0;
     check(codeSize > 0 && codeSize <= 12, "a frame's code size is out of range");
 
-    GifFrame frame{rect, {}, {}, {}, disposal_, delay_};
-    const bool isFirst = picture_.frames.empty();
-    if (isFirst != (pixels_ == GifPixels::FirstFrame)) {
-        skipRows();
-    } else {
-        try {
-            readRows(frame, *colours);
-        } catch (const std::bad_alloc &) {
-            fail("there is not enough memory for a frame");
-        }
+    // A frame that reaches past the logical screen is cut off at its edges, as ImageMagick
+    // does; the screen keeps its size, which the picture is known by before any frame is read.
+    // One wholly beyond them keeps no place there either, where its disposal could reach.
+    const Rect screen{0, 0, picture_.screen.width, picture_.screen.height};
+    const Rect shown = stored.intersected(screen);
+    GifFrame frame{shown.isEmpty() ? Rect() : shown, {}, {}, {}, disposal_, delay_};
+    try {
+        if (picture_.frames.empty() != (pixels_ == GifPixels::FirstFrame))
+            skipRows();
+        else
+            readRows(frame, stored, colours);
+    } catch (const std::bad_alloc &) {
+        fail("there is not enough memory for a frame");
+    } catch (const DataEnds &) {
+        // The rows that arrived are kept, the rest of the frame is left transparent.
+        picture_.frames.push_back(std::move(frame));
+        throw;
     }
     picture_.frames.push_back(std::move(frame));
     disposal_ = 0;
@@ -204,27 +236,41 @@ std::vector<int> rowOrder(int height, bool interlaced)
 
 // Frames keep their opaque pixels' colour indices, a byte a pixel, in runs,
 // with the colours beside them; the transparent colour is the one that is 0.
-// A row is read whole, and checked whole, first.
-void Decoder::readRows(GifFrame &frame, const ColorMapObject &colours)
+// A row is read whole, as the file stores it, and checked whole, first; then
+// what of it lies within the picture is kept.
+void Decoder::readRows(GifFrame &frame, const Rect &stored, const ColorMapObject &colours)
 {
     for (int i = 0; i < colours.ColorCount; ++i) {
         const GifColorType c = colours.Colors[i];
         frame.colours.push_back(i == transparent_ ? 0 : Bitmap::opaque({c.Red, c.Green, c.Blue}));
     }
-    const int width = frame.rect.width;
-    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
-    for (int y : rowOrder(frame.rect.height, gif_->Image.Interlace)) {
-        checkGif(DGifGetLine(gif_.get(), row.data(), width));
+    const Rect &shown = frame.rect;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(stored.width));
+    bool anyRow = false;
+    for (int y : rowOrder(stored.height, gif_->Image.Interlace)) {
+        try {
+            checkGif(DGifGetLine(gif_.get(), row.data(), stored.width));
+        } catch (const DataEnds &) {
+            check(anyRow || !picture_.frames.empty(),
+                  "the data ends before the first frame's pixels");
+            throw;
+        }
+        anyRow = true;
         check(*std::max_element(row.begin(), row.end()) < colours.ColorCount,
               "a pixel's colour is not in the table");
-        keepOpaque(frame, row, y);
+        const int top = stored.top + y;
+        if (!shown.isEmpty() && top >= shown.top && top < shown.bottom())
+            keepOpaque(frame,
+                       std::span(row).subspan(std::size_t(shown.left - stored.left),
+                                              std::size_t(shown.width)),
+                       top - shown.top);
     }
 }
 
 // A gap of fewer transparent pixels than a run takes to describe joins the runs
 // on either side of it, its pixels kept as they are: so no row needs more room
 // than its pixels would.
-void Decoder::keepOpaque(GifFrame &frame, const std::vector<GifPixelType> &row, int y)
+void Decoder::keepOpaque(GifFrame &frame, std::span<const GifPixelType> row, int y)
 {
     constexpr std::ptrdiff_t shortGap = sizeof(GifFrame::Run);
     const auto opaque = [this](GifPixelType index) { return index != transparent_; };

@@ -21,6 +21,8 @@ struct GifFrame
         std::uint16_t length;
     };
 
+    // The part of the frame's rectangle that lies within the picture; a frame
+    // may reach past its edges, or lie wholly beyond them.
     Rect rect;
     // The runs, and the colour indices of their pixels one run after another;
     // both empty where the pixels were not read.
@@ -51,9 +53,11 @@ struct GifLimits
 
 enum class GifPixels { FirstFrame, LaterFrames };
 
-// Reads a GIF file, checking every frame against the picture and the limits
-// before any of its pixels is read. The pixels are read for the first frame
-// only, or for the frames after it; the compressed rows of the others are only
-// walked over, so faults in them show when they are read. Throws EReadError,
-// saying what is wrong, for a file it cannot read.
+// Reads a GIF file, checking every frame against the limits before any of its
+// pixels is read. The pixels are read for the first frame only, or for the
+// frames after it; the compressed rows of the others are only walked over, so
+// faults in them show when they are read. A file that ends too soon keeps what
+// arrived of it: its frames, the last of them with the rows read before the
+// end and the rest transparent. Throws EReadError, saying what is wrong, for a
+// file it cannot read, or one that ends before any of its pixels.
 GifPicture DecodeGif(std::string_view data, GifPixels pixels);

@@ -1,8 +1,10 @@
 // The animated GIF picture on the manual clock: how its frames are timed,
-// composed, disposed of and looped, that it runs only while painted, and the
+// composed, disposed of and looped, that it runs only while painted, what it
+// shows of files that break the format's rules as browsers show them, and the
 // files it refuses.
 
 #include "craftedinputs.h"
+#include "gifplayback.h"
 #include "gifwriter.h"
 #include "manualclock.h"
 #include "memorycanvas.h"
@@ -297,3 +299,56 @@ TEST_P(GifRejects, WithAnErrorSayingWhy)
 
 INSTANTIATE_TEST_SUITE_P(Crafted, GifRejects, testing::Range<std::size_t>(0, badGifs().size()),
                          [](const auto &info) { return caseName(badGifs()[info.param]); });
+
+namespace {
+
+const std::vector<OddInput> &oddGifs()
+{
+    static const std::vector<OddInput> inputs = Crafted::oddGifs();
+    return inputs;
+}
+
+// A picture as OddInput::frames writes it.
+Bitmap drawnAs(const std::string &rows)
+{
+    const auto width = int(rows.find(' ') == std::string::npos ? rows.size() : rows.find(' '));
+    const auto height = int(std::count(rows.begin(), rows.end(), ' ')) + 1;
+    Bitmap picture(width, height);
+    int x = 0, y = 0;
+    for (const char c : rows) {
+        if (c == ' ') {
+            x = 0, ++y;
+            continue;
+        }
+        picture.row(y)[x++] = c == '.' ? 0 : c == 'k' ? Bitmap::opaque({}) : colourOf(c - '0');
+    }
+    return picture;
+}
+
+class GifShows : public GifImage, public testing::WithParamInterface<std::size_t>
+{
+protected:
+    static const OddInput &input() { return oddGifs()[GetParam()]; }
+};
+
+} // namespace
+
+TEST_P(GifShows, WhatBrowsersShow)
+{
+    TGIFImage picture;
+    picture.loadFromData(input().bytes);
+    const std::vector<Bitmap> shown = playThrough(picture, clock);
+    if (input().intact.empty()) {
+        std::vector<Bitmap> expected;
+        for (const std::string &rows : input().frames)
+            expected.push_back(drawnAs(rows));
+        EXPECT_TRUE(sameFrames(shown, expected));
+    } else {
+        TGIFImage intact;
+        intact.loadFromData(input().intact);
+        EXPECT_TRUE(isCutShortOf(shown, playThrough(intact, clock)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, GifShows, testing::Range<std::size_t>(0, oddGifs().size()),
+                         [](const auto &info) { return caseName(oddGifs()[info.param]); });

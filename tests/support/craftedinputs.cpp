@@ -5,13 +5,14 @@
 #include "pngwriter.h"
 
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
-std::string caseName(const BadInput &input)
+std::string caseName(const std::string &words)
 {
     std::string name;
     bool wordStarts = true;
-    for (const char c : input.name) {
+    for (const char c : words) {
         const bool letterOrDigit = std::isalnum(static_cast<unsigned char>(c));
         if (letterOrDigit)
             name += wordStarts ? char(std::toupper(static_cast<unsigned char>(c))) : c;
@@ -22,6 +23,55 @@ std::string caseName(const BadInput &input)
 
 namespace Crafted {
 
+namespace {
+
+// Colour indices written as digits, a pixel each.
+std::string indices(std::string digits)
+{
+    for (char &c : digits)
+        c = char(c - '0');
+    return digits;
+}
+
+// Pixels of all 256 colours in no order, which compress to little less than they are.
+std::string noise(std::size_t count)
+{
+    std::string indices;
+    std::uint32_t state = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        indices += char(state >> 24);
+    }
+    return indices;
+}
+
+// A 32 x 32 picture of 256 colours, its frames full-size: one of colour 1 first where
+// layers is 2, then one of noise. Its compressed noise is a few blocks long, so that the
+// data can end after some of its rows and before others.
+struct NoisyPicture
+{
+    std::string bytes;
+    std::size_t noiseStarts; // where the noise's compressed data begins
+    std::size_t noiseEnds;
+};
+
+NoisyPicture noisyPicture(int layers)
+{
+    GifSpec spec;
+    spec.width = spec.height = 32;
+    spec.globalColours = 256;
+    const GifFrameSpec noisy{{0, 0, 32, 32}, noise(32 * 32)};
+    spec.frames = {noisy};
+    if (layers == 2)
+        spec.frames.insert(spec.frames.begin(), {{0, 0, 32, 32}, std::string(32 * 32, '\1')});
+    std::string bytes = writeGif(spec);
+    const std::size_t noiseEnds = bytes.size() - 1; // before the trailer
+    const std::size_t noiseStarts = noiseEnds - compressedPixels(noisy.indices, 8).size();
+    return {std::move(bytes), noiseStarts, noiseEnds};
+}
+
+} // namespace
+
 std::vector<BadInput> badGifs()
 {
     const std::string good = writeGif(threeFrames());
@@ -29,25 +79,29 @@ std::vector<BadInput> badGifs()
     std::vector<BadInput> bad;
     bad.push_back({"empty", "", "", ""});
     bad.push_back({"bad signature", "PNG89a" + good.substr(6), "", "bad-signature.gif"});
-    bad.push_back({"cut short", good.substr(0, good.size() - 12), "", "cut-short.gif"});
     bad.push_back({"header only", good.substr(0, 10), "", "header-only.gif"});
+    bad.push_back({"cut short before the frames", good.substr(0, 13 + 3 * 4),
+                   "first frame's pixels", "cut-short-before-the-frames.gif"});
+    // The first of the noise's blocks of 255 bytes is not all there, and giflib reads a block
+    // whole before it expands any of its pixels.
+    const NoisyPicture noisy = noisyPicture(1);
+    bad.push_back({"cut short before the first row", noisy.bytes.substr(0, noisy.noiseStarts + 100),
+                   "first frame's pixels", "cut-short-before-the-first-row.gif"});
     GifSpec spec = threeFrames();
     spec.width = 0;
     bad.push_back({"zero width", writeGif(spec), "size is out of range", "zero-width.gif"});
     spec.width = 5000;
     bad.push_back({"wider than the limit", writeGif(spec), "size is out of range",
                    "wider-than-the-limit.gif"});
-    bad.push_back({"frame wholly outside",
-                   writeGif(oneFrame({{10, 0, 4, 4}, std::string(16, '\1')})),
-                   "outside the picture", "frame-wholly-outside.gif"});
-    bad.push_back({"frame partly outside",
-                   writeGif(oneFrame({{2, 2, 4, 4}, std::string(16, '\1')})), "outside the picture",
-                   "frame-partly-outside.gif"});
+    // A frame may reach past the picture, but not claim more pixels than the limit: a few
+    // bytes of compressed data would otherwise have four billion of them expanded.
+    spec = oneFrame({{0, 0, 65535, 65535}, std::string(1, '\1')});
+    spec.width = spec.height = 1;
+    bad.push_back(
+            {"frame of 4 G pixels", writeGif(spec), "too many pixels", "frame-of-4-g-pixels.gif"});
     bad.push_back({"zero-width frame", writeGif(oneFrame({{0, 0, 0, 4}, {}})), "no pixels",
                    "zero-width-frame.gif"});
     spec = oneFrame(whole);
-    spec.globalColours = 0;
-    bad.push_back({"no colour table", writeGif(spec), "no colour table", "no-colour-table.gif"});
     spec.globalColours = 2;
     spec.frames[0].codeSize = 2;
     spec.frames[0].indices[5] = 3;
@@ -84,6 +138,107 @@ std::vector<BadInput> badGifs()
     tooLarge.resize(good.size() + GifLimits::MaxInputBytes, '\0');
     bad.push_back({"too large", std::move(tooLarge), "too large", ""});
     return bad;
+}
+
+namespace {
+
+// Frames that reach past the picture's edges, and one with no colour table at all.
+std::vector<OddInput> oddFrames()
+{
+    std::vector<OddInput> odd;
+    // The second frame reaches past the right and bottom edges and is then cleared to
+    // the background, the third past the corner.
+    GifSpec spec = threeFrames();
+    spec.frames[1] = {{2, 1, 4, 4}, indices("2323232323232323")};
+    spec.frames[1].disposal = 2;
+    spec.frames[2] = {{3, 3, 2, 2}, std::string(4, '\2')};
+    odd.push_back({"frames past the edges",
+                   writeGif(spec),
+                   "frames-past-the-edges.gif",
+                   {"1111 1111 1111 1111", "1111 1123 1123 1123", "1111 11.. 11.. 11.2"}});
+    // Larger than the picture, and placed off its corner, so that only its top-left part
+    // is seen.
+    spec = oneFrame({{1, 2, 5, 5}, indices("1111122222333331111122222")});
+    odd.push_back({"first frame larger than the picture",
+                   writeGif(spec),
+                   "first-frame-larger-than-the-picture.gif",
+                   {".... .... .111 .222"}});
+    // Interlaced, its nine rows stored in the order 0, 8, 4, 2, 6, 1, 3, 5, 7; only rows 0
+    // to 2 are seen.
+    spec = threeFrames();
+    spec.frames[1] = {{1, 1, 3, 9}, indices("222111111000111333111111111")};
+    spec.frames[1].interlaced = true;
+    spec.frames.pop_back();
+    odd.push_back({"interlaced frame past the edges",
+                   writeGif(spec),
+                   "interlaced-frame-past-the-edges.gif",
+                   {"1111 1111 1111 1111", "1111 1222 1333 1000"}});
+    // Beyond the bottom-right corner, and cleared to the background after it.
+    spec = threeFrames();
+    spec.frames[1].rect = {10, 3, 4, 1};
+    spec.frames[1].disposal = 2;
+    odd.push_back({"frame wholly outside",
+                   writeGif(spec),
+                   "frame-wholly-outside.gif",
+                   {"1111 1111 1111 1111", "1111 1111 1111 1111", "3111 3111 3111 3111"}});
+    // No table anywhere for the first frame, whose index 1 is transparent; the second
+    // brings a table of its own.
+    spec = threeFrames();
+    spec.globalColours = 0;
+    spec.frames[0] = {{0, 0, 4, 4}, indices("0100010001000100"), 1};
+    spec.frames[1] = {{1, 1, 2, 2}, std::string(4, '\3')};
+    spec.frames[1].localColours = 4;
+    spec.frames.pop_back();
+    odd.push_back({"no colour table",
+                   writeGif(spec),
+                   "no-colour-table.gif",
+                   {"k.kk k.kk k.kk k.kk", "k.kk k33k k33k k.kk"}});
+    return odd;
+}
+
+// Files that end too soon: before the trailer, between frames, and within a frame's
+// descriptor or its pixels.
+std::vector<OddInput> cutShort()
+{
+    std::vector<OddInput> odd;
+    const std::string good = writeGif(threeFrames());
+    const std::vector<std::string> three
+            = {"1111 1111 1111 1111", "2222 1111 1111 1111", "3222 3111 3111 3111"};
+    odd.push_back({"no trailer", good.substr(0, good.size() - 1), "no-trailer.gif", three});
+    // The third frame's control extension (8 bytes), descriptor (10), code size and data,
+    // before the trailer. ImageMagick shows the frames before it where the data ends within
+    // the extension, but refuses the file where it ends within the descriptor.
+    const std::size_t third
+            = good.size() - 1 - (8 + 10 + 1 + compressedPixels(std::string(4, '\3'), 2).size());
+    odd.push_back({"cut short between frames",
+                   good.substr(0, third + 4),
+                   "cut-short-between-frames.gif",
+                   {three[0], three[1]}});
+    odd.push_back({"cut short within a descriptor",
+                   good.substr(0, third + 8 + 5),
+                   "cut-short-within-a-descriptor.gif",
+                   {three[0], three[1]},
+                   good});
+    for (auto [layers, which] : {std::pair{1, "first"}, std::pair{2, "second"}}) {
+        const NoisyPicture noisy = noisyPicture(layers);
+        const std::size_t middle = (noisy.noiseStarts + noisy.noiseEnds) / 2;
+        odd.push_back({std::string("cut short within the ") + which + " frame",
+                       noisy.bytes.substr(0, middle),
+                       std::string("cut-short-within-the-") + which + "-frame.gif",
+                       {},
+                       noisy.bytes});
+    }
+    return odd;
+}
+
+} // namespace
+
+std::vector<OddInput> oddGifs()
+{
+    std::vector<OddInput> odd = oddFrames();
+    for (OddInput &input : cutShort())
+        odd.push_back(std::move(input));
+    return odd;
 }
 
 namespace {

@@ -17,11 +17,41 @@ struct BadInput
     std::string seed; // its file in the fuzz corpus; empty where it is no useful seed
 };
 
-// Its name as a test case's: the words run together, each capitalised ("cut short": CutShort).
-std::string caseName(const BadInput &input);
+// A picture that breaks the format's rules in a way that browsers forgive, and
+// what is shown of it.
+struct OddInput
+{
+    std::string name; // the test's case
+    std::string bytes;
+    std::string seed; // its file in the fuzz corpus
+    // The picture at each of its frames, row after row, a character a pixel and a
+    // space between rows: a digit is that entry of the colour table (colourOf), 'k'
+    // opaque black, '.' transparent. Empty where the data ends within a frame's
+    // pixels.
+    std::vector<std::string> frames;
+    // Where the data ends within a frame, or its descriptor, which ImageMagick
+    // refuses: the file it was cut from, of whose frames those before the end are
+    // shown, and the rows that arrived of the last.
+    std::string intact = {};
+};
 
-// Shown by its name where a test reports it, and not by its bytes.
+// Its name as a test case's: the words run together, each capitalised ("cut short": CutShort).
+std::string caseName(const std::string &name);
+inline std::string caseName(const BadInput &input)
+{
+    return caseName(input.name);
+}
+inline std::string caseName(const OddInput &input)
+{
+    return caseName(input.name);
+}
+
+// Shown by their names where a test reports them, and not by their bytes.
 inline void PrintTo(const BadInput &input, std::ostream *out)
+{
+    *out << input.name;
+}
+inline void PrintTo(const OddInput &input, std::ostream *out)
 {
     *out << input.name;
 }
@@ -30,6 +60,8 @@ namespace Crafted {
 
 // Rejected with an error naming the GIF picture.
 std::vector<BadInput> badGifs();
+// Shown as browsers and ImageMagick show them.
+std::vector<OddInput> oddGifs();
 // Rejected with an error naming the PNG picture.
 std::vector<BadInput> badPngs();
 // Descriptions of a TTestForm, rejected with an error naming the line.

@@ -1,5 +1,5 @@
-// Writes the crafted seeds of the fuzz corpora: the good and the broken files
-// of the decoders' tests and the faults of the reader's, each under a name
+// Writes the crafted seeds of the fuzz corpora: the good, the odd and the broken
+// files of the decoders' tests and the faults of the reader's, each under a name
 // that says what it is; and beside the corpus folder, in crafted/, a table per
 // harness of the crafted bad inputs' files and what each one's error must say,
 // "FILE<TAB>MESSAGE" a line, for the tests that cannot make the inputs
@@ -161,6 +161,8 @@ void gifSeeds()
     local.localColours = 8;
     write("gif", "local-colours.gif", writeGif(oneFrame(local)));
 
+    for (const OddInput &odd : Crafted::oddGifs())
+        write("gif", odd.seed, odd.bytes);
     writeBad("gif", Crafted::badGifs());
     write("gif", "found-twenty-full-size-frames.gif", fullSizeFrames(20));
 }
