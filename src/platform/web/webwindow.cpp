@@ -96,9 +96,22 @@ void WebWindowPeer::closeWindow()
 
 void WebWindowPeer::invalidateWindow(const std::vector<Rect> &areas)
 {
-    invalid_.insert(invalid_.end(), areas.begin(), areas.end());
+    for (const Rect &area : areas)
+        addInvalid(area);
     if (!invalid_.empty() && !std::exchange(paintRequested_, true))
         emscripten_request_animation_frame(paintDue, this);
+}
+
+// An area that lies inside another asked for in the same frame is painted with
+// it: a window being built asks for its whole client area, and for each
+// control's as it is placed.
+void WebWindowPeer::addInvalid(const Rect &area)
+{
+    const auto covers = [&](const Rect &other) { return other.contains(area); };
+    if (std::any_of(invalid_.begin(), invalid_.end(), covers))
+        return;
+    std::erase_if(invalid_, [&](const Rect &other) { return area.contains(other); });
+    invalid_.push_back(area);
 }
 
 // The canvas's pixels are the screen's: its CSS size is the client area's, its
@@ -113,28 +126,17 @@ void WebWindowPeer::fitCanvasToScreen()
     canvas_.set("height", int(client_.height * ratio + 0.5));
     placeElement(canvas_, {0, 0, client_.width, client_.height});
     context_.set("imageSmoothingEnabled", false);
-    invalid_.push_back({0, 0, client_.width, client_.height});
+    addInvalid({0, 0, client_.width, client_.height});
 }
 
-// An area that lies inside another asked for in the same frame is painted with
-// it: a window being built asks for its whole client area, and for each
-// control's as it is placed.
 int WebWindowPeer::paintDue(double, void *peer)
 {
     auto &window = *static_cast<WebWindowPeer *>(peer);
     window.paintRequested_ = false;
     window.fitCanvasToScreen();
     window.context_.call<void>("setTransform", window.pixelRatio_, 0, 0, window.pixelRatio_, 0, 0);
-    const std::vector<Rect> areas = std::exchange(window.invalid_, {});
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        // Of equal areas, the first is painted.
-        const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Rect &other) {
-            const auto j = std::size_t(&other - areas.data());
-            return j != i && other.contains(areas[i]) && (other != areas[i] || j < i);
-        });
-        if (!covered)
-            window.paintTree(window.context_, areas[i]);
-    }
+    for (const Rect &area : std::exchange(window.invalid_, {}))
+        window.paintTree(window.context_, area);
     return EM_FALSE;
 }
 

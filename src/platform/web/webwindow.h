@@ -39,6 +39,7 @@ private:
     static int pressedOnPaint(int eventType, const struct EmscriptenMouseEvent *event,
                               void *window);
     std::vector<std::string> paintedAreas() const;
+    void addInvalid(const Rect &area);
     void fitCanvasToScreen();
 
     val frame_;
