@@ -2,6 +2,7 @@
 
 // The platform's own buttons: a push button and a check box.
 
+#include "classregistry.h"
 #include "controls.h"
 #include "events.h"
 

@@ -4,7 +4,7 @@
 // buttons.h.
 
 #include "backend.h"
-#include "classes.h"
+#include "components.h"
 #include "graphics.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "formreader.h"
 
+#include "classregistry.h"
 #include "forms.h"
 #include "sysutils.h"
 

@@ -3,6 +3,7 @@
 // The controls the layer paints itself: a line of text, a picture, and a panel
 // that holds other controls.
 
+#include "classregistry.h"
 #include "controls.h"
 #include "graphics.h"
 
