@@ -1,7 +1,10 @@
 #include "formreader.h"
 
+#include "backend.h"
 #include "classregistry.h"
-#include "forms.h"
+#include "controls.h"
+#include "graphics.h"
+#include "published.h"
 #include "sysutils.h"
 
 #include <charconv>
@@ -128,9 +131,10 @@ void FormReader::fail(int line, const std::string &message) const
                      + message);
 }
 
-void FormReader::read(TForm &root)
+void FormReader::read(TComponent &root, PublishedMembers &members)
 {
     root_ = &root;
+    members_ = &members;
     if (!atWord("object"))
         fail("'object' expected");
     next();
@@ -143,7 +147,7 @@ void FormReader::read(TForm &root)
     readBody(root);
     if (peek().kind != Token::End)
         fail("text after the final 'end'");
-    if (const auto empty = root.publishedMembers().emptyField())
+    if (const auto empty = members_->emptyField())
         fail("the field " + str(*empty) + " of " + str(root.className())
              + " has no object in the description");
 }
@@ -192,7 +196,7 @@ TComponent *FormReader::create(const std::string &className, TComponent &parent,
 // The root reaches its components through fields of the same names.
 void FormReader::storeField(const Token &name, TComponent *component)
 {
-    switch (root_->publishedMembers().storeField(name.text, component)) {
+    switch (members_->storeField(name.text, component)) {
     case PublishedMembers::Stored::Yes:
         return;
     case PublishedMembers::Stored::NoSuchField:
@@ -314,7 +318,7 @@ int FormReader::readSet(const TProperty &property)
 void FormReader::readHandler(PropertyValue &value)
 {
     const Token &name = expect(Token::Identifier, "a handler name");
-    const TNotifyEvent *handler = root_->publishedMembers().findHandler(name.text);
+    const TNotifyEvent *handler = members_->findHandler(name.text);
     if (!handler)
         fail(name.line, str(root_->className()) + " has no handler " + name.text);
     value.handler = *handler;

@@ -73,7 +73,7 @@ void TForm::readDescription()
     LayoutBatch batch;
     {
         AlignmentPause pause;
-        FormReader(*description).read(*this);
+        FormReader(*description).read(*this, publishedMembers());
     }
     loaded();
 }

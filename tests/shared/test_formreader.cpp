@@ -40,7 +40,7 @@ protected:
 TEST_F(FormReading, ReadsObjectsPropertiesFieldsAndHandlers)
 {
     TTestForm form;
-    FormReader(Crafted::goodDescription()).read(form);
+    FormReader(Crafted::goodDescription()).read(form, form.publishedMembers());
     EXPECT_EQ(form.name(), "Test");
     EXPECT_EQ(form.caption(), "It's 教材");
     EXPECT_EQ(PeerOf(&form).text(), "It's 教材");
@@ -100,7 +100,8 @@ class FormFaults : public FormReading, public testing::WithParamInterface<BadInp
 TEST_P(FormFaults, AreNamedWithTheirLine)
 {
     TTestForm form;
-    const std::string message = readError([&form] { FormReader(GetParam().bytes).read(form); });
+    const std::string message = readError(
+            [&form] { FormReader(GetParam().bytes).read(form, form.publishedMembers()); });
     EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
 }
 

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::unique_ptr<TForm> form = windowFor(text);
         {
             AlignmentPause pause;
-            FormReader(text).read(*form);
+            FormReader(text).read(*form, form->publishedMembers());
         }
         exercise(*form, clock);
     });
