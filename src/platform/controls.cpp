@@ -19,9 +19,12 @@ TControl::PeerMaker controlPeer(ControlKind kind, TWinControl *parent)
     };
 }
 
-int batches = 0;
-// The controls whose peers wait for their bounds until the last batch ends.
+int deferrals = 0;
+// The controls whose peers wait for their bounds until the last deferral ends.
 std::vector<TControl *> awaitingBounds;
+
+// The places a control can take in its parent's tab order, the first being 0.
+constexpr IntRange TabPlaces{0, 32767};
 
 // However a window is scaled, no coordinate goes beyond what the platform can
 // take, and sums of a few of them stay far from overflowing.
@@ -67,15 +70,15 @@ TControl::~TControl()
         std::erase(parent_->controls_, this);
 }
 
-LayoutBatch::LayoutBatch()
+PeerBoundsDeferral::PeerBoundsDeferral()
 {
-    ++batches;
+    ++deferrals;
 }
 
-// A peer given its bounds may tell of a new size, which starts another batch.
-LayoutBatch::~LayoutBatch()
+// A peer given its bounds may tell of a new size, which defers them again.
+PeerBoundsDeferral::~PeerBoundsDeferral()
 {
-    if (--batches > 0)
+    if (--deferrals > 0)
         return;
     for (TControl *control : std::exchange(awaitingBounds, {}))
         control->updatePeerBounds();
@@ -94,7 +97,7 @@ void TControl::setBounds(int left, int top, int width, int height)
     const Rect bounds{bounded(left), bounded(top), bounded(width), bounded(height)};
     if (bounds == bounds_)
         return;
-    LayoutBatch batch;
+    PeerBoundsDeferral deferral;
     const bool resized = bounds.size() != bounds_.size();
     bounds_ = bounds;
     if (std::find(awaitingBounds.begin(), awaitingBounds.end(), this) == awaitingBounds.end())
@@ -106,7 +109,7 @@ void TControl::setBounds(int left, int top, int width, int height)
 
 void TControl::setVisible(bool visible)
 {
-    LayoutBatch batch;
+    PeerBoundsDeferral deferral;
     visible_ = visible;
     peer_->setVisible(visible);
     requestAlign();
@@ -123,7 +126,7 @@ bool TControl::showing() const
 
 void TControl::setAlign(TAlign align)
 {
-    LayoutBatch batch;
+    PeerBoundsDeferral deferral;
     align_ = align;
     requestAlign();
 }
@@ -186,7 +189,7 @@ void TControl::fontChanged()
 const TClass &TWinControl::staticClass()
 {
     static const TClass info("TWinControl", &TControl::staticClass(), {},
-                             {IntegerProperty("TabOrder", &TWinControl::setTabOrder, Extents),
+                             {IntegerProperty("TabOrder", &TWinControl::setTabOrder, TabPlaces),
                               BooleanProperty("TabStop", &TWinControl::setTabStop)});
     return info;
 }

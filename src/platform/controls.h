@@ -18,13 +18,13 @@ class TWinControl;
 // ends, and only where they changed: a label that sizes itself to its text and
 // is then aligned back to where it was is not moved on the screen at all, and a
 // window read from its description places each control once.
-class LayoutBatch
+class PeerBoundsDeferral
 {
 public:
-    LayoutBatch();
-    ~LayoutBatch();
-    LayoutBatch(const LayoutBatch &) = delete;
-    LayoutBatch &operator=(const LayoutBatch &) = delete;
+    PeerBoundsDeferral();
+    ~PeerBoundsDeferral();
+    PeerBoundsDeferral(const PeerBoundsDeferral &) = delete;
+    PeerBoundsDeferral &operator=(const PeerBoundsDeferral &) = delete;
 };
 
 // The base of every control: bounds, visibility, alignment, colour and font,
@@ -84,7 +84,7 @@ protected:
     virtual void fontChanged();
 
 private:
-    friend class LayoutBatch;
+    friend class PeerBoundsDeferral;
 
     void updatePeerBounds();
 
