@@ -2,31 +2,18 @@
 // window laid out for another font, and the faults it names by their line.
 
 #include "craftedinputs.h"
+#include "readerror.h"
 #include "testform.h"
 #include "testprogram.h"
 #include "ufPellory_withoutImage1.h"
 
 #include "platform/formreader.h"
-#include "platform/sysutils.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// The message of the EReadError that reading raises; a failure where it raises none.
-template<class Read>
-std::string readError(Read read)
-{
-    try {
-        read();
-    } catch (const EReadError &error) {
-        return error.Message();
-    }
-    ADD_FAILURE() << "read without an error";
-    return {};
-}
 
 // Windows need the application and its platform.
 class FormReading : public testing::Test
