@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/buttons.h"
 #include "platform/forms.h"
 #include "platform/gifimage.h"
+#include "platform/paintedcontrols.h"
 #include "platform/pngimage.h"
 #include "platform/timer.h"
 

@@ -10,7 +10,7 @@ namespace {
 
 using Align = TControl::TAlign;
 
-int pauses = 0;
+int suspensions = 0;
 
 // Among controls of one alignment the one nearest its edge goes first.
 bool placedBefore(Align align, const Rect &a, const Rect &b)
@@ -95,14 +95,14 @@ void place(TControl *control, Free &free)
 
 } // namespace
 
-AlignmentPause::AlignmentPause()
+AlignmentSuspension::AlignmentSuspension()
 {
-    ++pauses;
+    ++suspensions;
 }
 
-AlignmentPause::~AlignmentPause()
+AlignmentSuspension::~AlignmentSuspension()
 {
-    --pauses;
+    --suspensions;
 }
 
 // A control placed here that changes size aligns its own children at once;
@@ -110,7 +110,7 @@ AlignmentPause::~AlignmentPause()
 void AlignControls(TWinControl *parent)
 {
     static TWinControl *aligning = nullptr;
-    if (pauses > 0 || aligning == parent)
+    if (suspensions > 0 || aligning == parent)
         return;
     TWinControl *const outer = std::exchange(aligning, parent);
     const Rect client = parent->clientRect();

@@ -1,7 +1,5 @@
 #include "classes.h"
 
-#include <algorithm>
-
 const TClass &TObject::staticClass()
 {
     static const TClass info("TObject", nullptr);
@@ -43,67 +41,6 @@ const TProperty *TClass::findProperty(std::string_view name) const
             if (property.name == name)
                 return &property;
         }
-    }
-    return nullptr;
-}
-
-const TClass &TComponent::staticClass()
-{
-    static const TClass info("TComponent", &TObject::staticClass());
-    return info;
-}
-
-TComponent::TComponent(TComponent *owner) : owner_(owner)
-{
-    if (owner_)
-        owner_->components_.push_back(this);
-}
-
-TComponent::~TComponent()
-{
-    destroyComponents();
-    if (owner_)
-        std::erase(owner_->components_, this);
-}
-
-// Each one takes itself out of the list as it goes.
-void TComponent::destroyComponents()
-{
-    while (!components_.empty())
-        delete components_.back();
-}
-
-TComponent *TComponent::findComponent(std::string_view name) const
-{
-    for (TComponent *component : components_) {
-        if (component->name() == name)
-            return component;
-        if (TComponent *inner = component->findComponent(name))
-            return inner;
-    }
-    return nullptr;
-}
-
-namespace {
-
-std::vector<const TClass *> &registeredClasses()
-{
-    static std::vector<const TClass *> classes;
-    return classes;
-}
-
-} // namespace
-
-ClassRegistration::ClassRegistration(const TClass &info)
-{
-    registeredClasses().push_back(&info);
-}
-
-const TClass *FindClass(std::string_view name)
-{
-    for (const TClass *info : registeredClasses()) {
-        if (info->name() == name)
-            return info;
     }
     return nullptr;
 }

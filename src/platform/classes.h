@@ -4,12 +4,14 @@
 // derive from, how to make one, and the properties a form description may
 // set. Each class publishes a table of names and setters in its source file:
 //
-//   const TClass &TLabel::staticClass()
+//   const TClass &TTimer::staticClass()
 //   {
-//       static const TClass info("TLabel", &TGraphicControl::staticClass(), Creator<TLabel>(),
-//                                {StringProperty("Caption", &TLabel::setCaption), ...});
+//       static const TClass info("TTimer", &TComponent::staticClass(), Creator<TTimer>(),
+//                                {BooleanProperty("Enabled", &TTimer::setEnabled), ...});
 //       return info;
 //   }
+//
+// A class that descriptions may name is registered too (classregistry.h).
 
 #include "events.h"
 
@@ -120,24 +122,6 @@ private:
     std::vector<TProperty> properties_;
 };
 
-// The classes form descriptions may name. A class is made known by the header
-// that declares it (REGISTER_CLASS), as a program that uses a class includes
-// its header: the window's own header names the controls and pictures its
-// description may hold.
-class ClassRegistration
-{
-public:
-    explicit ClassRegistration(const TClass &info);
-};
-
-// The class a description names; none if no header made it known.
-const TClass *FindClass(std::string_view name);
-
-// clang-format off
-#define REGISTER_CLASS(Name) \
-    inline const ClassRegistration Name##Registration{Name::staticClass()}
-// clang-format on
-
 // Makes an object of class T: a component belongs to its owner, and a picture
 // stands alone. (Controls live in a control: ControlCreator, controls.h.)
 template<class T>
@@ -224,31 +208,3 @@ TProperty PartProperty(std::string_view name, P *(C::*get)())
                 return (static_cast<C &>(object).*get)();
             }};
 }
-
-// An object with a name that can own others: each component owns those made
-// with it as their owner, and destroys them, the newest first, when it goes.
-class TComponent : public TObject
-{
-    PUBLISHED_CLASS(TComponent)
-
-public:
-    explicit TComponent(TComponent *owner);
-    ~TComponent() override;
-    TComponent(const TComponent &) = delete;
-    TComponent &operator=(const TComponent &) = delete;
-
-    TComponent *owner() const { return owner_; }
-    const std::string &name() const { return name_; }
-    void setName(const std::string &name) { name_ = name; }
-    const std::vector<TComponent *> &components() const { return components_; }
-    // This component's, or one of theirs, by name.
-    TComponent *findComponent(std::string_view name) const;
-
-protected:
-    void destroyComponents();
-
-private:
-    TComponent *owner_;
-    std::string name_;
-    std::vector<TComponent *> components_;
-};

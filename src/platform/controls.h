@@ -1,8 +1,10 @@
 #pragma once
 
+// The bases of every control; the controls themselves are in paintedcontrols.h and
+// buttons.h.
+
 #include "backend.h"
-#include "classes.h"
-#include "events.h"
+#include "components.h"
 #include "graphics.h"
 
 #include <functional>
@@ -16,13 +18,13 @@ class TWinControl;
 // ends, and only where they changed: a label that sizes itself to its text and
 // is then aligned back to where it was is not moved on the screen at all, and a
 // window read from its description places each control once.
-class LayoutBatch
+class PeerBoundsDeferral
 {
 public:
-    LayoutBatch();
-    ~LayoutBatch();
-    LayoutBatch(const LayoutBatch &) = delete;
-    LayoutBatch &operator=(const LayoutBatch &) = delete;
+    PeerBoundsDeferral();
+    ~PeerBoundsDeferral();
+    PeerBoundsDeferral(const PeerBoundsDeferral &) = delete;
+    PeerBoundsDeferral &operator=(const PeerBoundsDeferral &) = delete;
 };
 
 // The base of every control: bounds, visibility, alignment, colour and font,
@@ -82,7 +84,7 @@ protected:
     virtual void fontChanged();
 
 private:
-    friend class LayoutBatch;
+    friend class PeerBoundsDeferral;
 
     void updatePeerBounds();
 
@@ -120,6 +122,8 @@ public:
 
 protected:
     TWinControl(TWinControl *parent, const PeerMaker &makePeer);
+    // A control inside parent, with a peer of the kind the layer paints.
+    TWinControl(TWinControl *parent, ControlKind kind);
 
 private:
     friend class TControl;
@@ -138,138 +142,6 @@ class TGraphicControl : public TControl
 protected:
     TGraphicControl(TWinControl *parent, ControlKind kind);
 };
-
-class TLabel : public TGraphicControl
-{
-    PUBLISHED_CLASS(TLabel)
-
-public:
-    enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-    enum TTextLayout { tlTop, tlCenter, tlBottom };
-
-    explicit TLabel(TWinControl *parent);
-
-    const std::string &caption() const { return caption_; }
-    void setCaption(const std::string &caption);
-    TAlignment alignment() const { return alignment_; }
-    void setAlignment(TAlignment alignment);
-    TTextLayout layout() const { return layout_; }
-    void setLayout(TTextLayout layout);
-    bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool autoSize);
-    bool transparent() const { return transparent_; }
-    void setTransparent(bool transparent);
-
-protected:
-    void paint(Canvas &canvas) override;
-    void fontChanged() override;
-
-private:
-    void adjustBounds();
-    Point textOrigin() const;
-
-    std::string caption_;
-    TAlignment alignment_ = taLeftJustify;
-    TTextLayout layout_ = tlTop;
-    bool autoSize_ = true;
-    bool transparent_ = false;
-};
-REGISTER_CLASS(TLabel);
-
-class TImage : public TGraphicControl
-{
-    PUBLISHED_CLASS(TImage)
-
-public:
-    explicit TImage(TWinControl *parent);
-
-    TPicture *picture() { return &picture_; }
-    bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool autoSize);
-    bool transparent() const { return transparent_; }
-    void setTransparent(bool transparent);
-
-protected:
-    void paint(Canvas &canvas) override;
-
-private:
-    void pictureChanged(const std::vector<Rect> &areas);
-
-    TPicture picture_;
-    bool autoSize_ = false;
-    bool transparent_ = false;
-};
-REGISTER_CLASS(TImage);
-
-class TPanel : public TWinControl
-{
-    PUBLISHED_CLASS(TPanel)
-
-public:
-    enum TBevelCut { bvNone, bvLowered, bvRaised };
-
-    explicit TPanel(TWinControl *parent);
-
-    TBevelCut bevelOuter() const { return bevelOuter_; }
-    void setBevelOuter(TBevelCut bevel);
-    bool parentBackground() const { return parentBackground_; }
-    void setParentBackground(bool parentBackground);
-
-protected:
-    void paint(Canvas &canvas) override;
-
-private:
-    TBevelCut bevelOuter_ = bvRaised;
-    bool parentBackground_ = true;
-};
-REGISTER_CLASS(TPanel);
-
-// The platform's own button, filling the control.
-class TButtonControl : public TWinControl
-{
-    PUBLISHED_CLASS(TButtonControl)
-
-public:
-    const std::string &caption() const { return caption_; }
-    void setCaption(const std::string &caption);
-    const TNotifyEvent &onClick() const { return onClick_; }
-    void setOnClick(const TNotifyEvent &handler) { onClick_ = handler; }
-
-protected:
-    TButtonControl(TWinControl *parent, ButtonKind kind);
-    ButtonPeer &buttonPeer() const { return static_cast<ButtonPeer &>(*peer()); }
-    // The platform says the button was pressed: the click event is dispatched.
-    void clicked() override;
-
-private:
-    std::string caption_;
-    TNotifyEvent onClick_;
-};
-
-class TButton : public TButtonControl
-{
-    PUBLISHED_CLASS(TButton)
-
-public:
-    explicit TButton(TWinControl *parent);
-
-    // Presses the button as the user would: what Enter and Space do on a focused button.
-    void Click();
-};
-REGISTER_CLASS(TButton);
-
-// Two states only; its click event fires whenever the state changes.
-class TCheckBox : public TButtonControl
-{
-    PUBLISHED_CLASS(TCheckBox)
-
-public:
-    explicit TCheckBox(TWinControl *parent);
-
-    bool isChecked() const { return buttonPeer().isChecked(); }
-    void setChecked(bool checked);
-};
-REGISTER_CLASS(TCheckBox);
 
 // Calls each with every control inside container, at any depth, each before
 // those inside it.

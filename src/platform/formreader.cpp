@@ -1,6 +1,10 @@
 #include "formreader.h"
 
-#include "forms.h"
+#include "backend.h"
+#include "classregistry.h"
+#include "controls.h"
+#include "graphics.h"
+#include "published.h"
 #include "sysutils.h"
 
 #include <charconv>
@@ -26,7 +30,8 @@ std::string_view characterAt(std::string_view text, std::size_t i)
     return text.substr(i, length);
 }
 
-std::string str(std::string_view text)
+// A copy of text, to be kept or joined to other strings.
+std::string asString(std::string_view text)
 {
     return std::string(text);
 }
@@ -52,12 +57,12 @@ void FormReader::tokenize(std::string_view text)
         } else if (isLetter(c)) {
             while (i < text.size() && (isLetter(text[i]) || isDigit(text[i])))
                 ++i;
-            tokens_.push_back({Token::Identifier, str(text.substr(start, i - start)), line});
+            tokens_.push_back({Token::Identifier, asString(text.substr(start, i - start)), line});
         } else if (isDigit(c) || (c == '-' && i + 1 < text.size() && isDigit(text[i + 1]))) {
             ++i;
             while (i < text.size() && isDigit(text[i]))
                 ++i;
-            tokens_.push_back({Token::Number, str(text.substr(start, i - start)), line});
+            tokens_.push_back({Token::Number, asString(text.substr(start, i - start)), line});
         } else if (c == '\'') {
             // A quote inside a string is written twice.
             std::string value;
@@ -78,7 +83,7 @@ void FormReader::tokenize(std::string_view text)
             ++i;
             tokens_.push_back({Token::Symbol, std::string(1, c), line});
         } else {
-            fail(line, "unexpected character '" + str(characterAt(text, i)) + "'");
+            fail(line, "unexpected character '" + asString(characterAt(text, i)) + "'");
         }
     }
     tokens_.push_back({Token::End, {}, line});
@@ -127,9 +132,10 @@ void FormReader::fail(int line, const std::string &message) const
                      + message);
 }
 
-void FormReader::read(TForm &root)
+void FormReader::read(TComponent &root, PublishedMembers &members)
 {
     root_ = &root;
+    members_ = &members;
     if (!atWord("object"))
         fail("'object' expected");
     next();
@@ -137,13 +143,14 @@ void FormReader::read(TForm &root)
     expectSymbol(':');
     const Token &type = expect(Token::Identifier, "a class name");
     if (type.text != root.className())
-        fail(type.line, name + " describes a " + type.text + ", not a " + str(root.className()));
+        fail(type.line,
+             name + " describes a " + type.text + ", not a " + asString(root.className()));
     root.setName(name);
     readBody(root);
     if (peek().kind != Token::End)
         fail("text after the final 'end'");
-    if (const auto empty = root.publishedMembers().emptyField())
-        fail("the field " + str(*empty) + " of " + str(root.className())
+    if (const auto empty = members_->emptyField())
+        fail("the field " + asString(*empty) + " of " + asString(root.className())
              + " has no object in the description");
 }
 
@@ -191,13 +198,14 @@ TComponent *FormReader::create(const std::string &className, TComponent &parent,
 // The root reaches its components through fields of the same names.
 void FormReader::storeField(const Token &name, TComponent *component)
 {
-    switch (root_->publishedMembers().storeField(name.text, component)) {
+    switch (members_->storeField(name.text, component)) {
     case PublishedMembers::Stored::Yes:
         return;
     case PublishedMembers::Stored::NoSuchField:
-        fail(name.line, str(root_->className()) + " has no field " + name.text);
+        fail(name.line, asString(root_->className()) + " has no field " + name.text);
     case PublishedMembers::Stored::WrongClass:
-        fail(name.line, "the field " + name.text + " cannot hold a " + str(component->className()));
+        fail(name.line,
+             "the field " + name.text + " cannot hold a " + asString(component->className()));
     }
 }
 
@@ -211,13 +219,13 @@ void FormReader::readProperty(TObject &object)
         next();
         const TProperty *part = target->classType().findProperty(name);
         if (!part || part->kind != TProperty::Part)
-            fail(line, str(target->className()) + " has no part " + name);
+            fail(line, asString(target->className()) + " has no part " + name);
         target = part->part(*target);
         name = expect(Token::Identifier, "a property name").text;
     }
     const TProperty *property = target->classType().findProperty(name);
     if (!property)
-        fail(line, str(target->className()) + " has no property " + name);
+        fail(line, asString(target->className()) + " has no property " + name);
     expectSymbol('=');
     PropertyValue value;
     readValue(*property, value);
@@ -261,7 +269,7 @@ void FormReader::readValue(const TProperty &property, PropertyValue &value)
     case TProperty::Part:
         break;
     }
-    fail("unsuitable value for " + str(property.name));
+    fail("unsuitable value for " + asString(property.name));
 }
 
 // A number no property of its kind can take is refused here, so that nothing
@@ -274,7 +282,7 @@ int FormReader::readNumber(const TProperty &property)
             = std::from_chars(token.text.data(), token.text.data() + token.text.size(), number);
     if (error != std::errc() || !property.range.contains(number))
         fail(token.line,
-             "number out of range for " + str(property.name) + ", which takes "
+             "number out of range for " + asString(property.name) + ", which takes "
                      + std::to_string(property.range.min) + " to "
                      + std::to_string(property.range.max));
     return int(number);
@@ -285,7 +293,7 @@ int FormReader::readEnum(const TProperty &property)
     const Token &key = expect(Token::Identifier, "a value name");
     const std::optional<int> value = property.names->valueOf(key.text);
     if (!value)
-        fail(key.line, "unknown value " + key.text + " for " + str(property.name));
+        fail(key.line, "unknown value " + key.text + " for " + asString(property.name));
     return *value;
 }
 
@@ -313,9 +321,9 @@ int FormReader::readSet(const TProperty &property)
 void FormReader::readHandler(PropertyValue &value)
 {
     const Token &name = expect(Token::Identifier, "a handler name");
-    const TNotifyEvent *handler = root_->publishedMembers().findHandler(name.text);
+    const TNotifyEvent *handler = members_->findHandler(name.text);
     if (!handler)
-        fail(name.line, str(root_->className()) + " has no handler " + name.text);
+        fail(name.line, asString(root_->className()) + " has no handler " + name.text);
     value.handler = *handler;
 }
 

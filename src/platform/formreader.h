@@ -4,13 +4,14 @@
 #include <string_view>
 #include <vector>
 
+class PublishedMembers;
 class TComponent;
-class TForm;
 class TObject;
 struct PropertyValue;
 struct TProperty;
 
-// Reads a form description (UTF-8) into an existing window:
+// Reads a form description (UTF-8) into an existing root component, such as a
+// window, and the published members it offers:
 //
 //   object MainForm: TMainForm
 //     Caption = 'Title'
@@ -21,7 +22,7 @@ struct TProperty;
 //   end
 //
 // Each nested object is created from its class name and stored in the
-// window's published field of the same name; event properties name one of
+// root's published field of the same name; event properties name one of
 // its published handlers. Every published field must be filled. Any fault
 // raises EReadError naming the line.
 class FormReader
@@ -29,7 +30,7 @@ class FormReader
 public:
     explicit FormReader(std::string_view text);
 
-    void read(TForm &root);
+    void read(TComponent &root, PublishedMembers &members);
 
 private:
     struct Token
@@ -63,5 +64,6 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t position_ = 0;
-    TForm *root_ = nullptr;
+    TComponent *root_ = nullptr;
+    PublishedMembers *members_ = nullptr;
 };

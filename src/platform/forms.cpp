@@ -70,10 +70,10 @@ void TForm::readDescription()
     const std::optional<std::string> description = Backend::current().resource("forms/" + name);
     if (!description)
         throw EReadError("Resource " + name + " not found");
-    LayoutBatch batch;
+    PeerBoundsDeferral deferral;
     {
-        AlignmentPause pause;
-        FormReader(*description).read(*this);
+        AlignmentSuspension suspension;
+        FormReader(*description).read(*this, publishedMembers());
     }
     loaded();
 }
@@ -175,7 +175,7 @@ void TForm::scaleToScreen()
 // same, only larger; its text then sizes a label that sizes itself.
 void TForm::scaleBy(int numerator, int denominator)
 {
-    AlignmentPause pause;
+    AlignmentSuspension suspension;
     ForEachControl(*this, [=](TControl *control) {
         const Rect &bounds = control->boundsRect();
         control->setBounds(muldiv(bounds.left, numerator, denominator),

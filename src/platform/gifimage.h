@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classregistry.h"
 #include "clock.h"
 #include "gifdecoder.h"
 #include "graphics.h"

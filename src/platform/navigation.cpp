@@ -1,6 +1,6 @@
 #include "navigation.h"
 
-#include "controls.h"
+#include "buttons.h"
 
 #include <algorithm>
 

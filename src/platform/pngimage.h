@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classregistry.h"
 #include "graphics.h"
 
 // A PNG picture, drawn blended by its alpha over what lies behind it.

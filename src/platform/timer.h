@@ -1,7 +1,8 @@
 #pragma once
 
-#include "classes.h"
+#include "classregistry.h"
 #include "clock.h"
+#include "components.h"
 
 // A repeating timer on the layer's clock. Enabling starts a fresh full
 // period; disabling throws away the part already run.

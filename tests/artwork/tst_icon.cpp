@@ -1,12 +1,11 @@
 // The program's icon: the Windows .ico read byte by byte, the hicolor PNGs
 // beside it, and the icon the program gives its window.
 
+#include "filebytes.h"
 #include "pellorytest.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QTest>
-#include <QtEndian>
 
 #include <cmath>
 
@@ -14,22 +13,6 @@ namespace {
 
 const QList<int> iconSizes = {256, 48, 32, 24, 16};
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-
-quint16 word(const QByteArray &data, qsizetype offset)
-{
-    return qFromLittleEndian<quint16>(data.constData() + offset);
-}
-
-quint32 dword(const QByteArray &data, qsizetype offset)
-{
-    return qFromLittleEndian<quint32>(data.constData() + offset);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString hicolorPng(int size)
 {

@@ -2,13 +2,13 @@
 // file, which is read back record by record, and its contents checked against
 // the icon file, the manifest and the project's version.
 
-#include <QFile>
+#include "filebytes.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 namespace {
 
@@ -45,16 +45,6 @@ struct VersionNode
 };
 
 using Attributes = QMap<QString, QString>;
-
-quint16 word(const QByteArray &data, qsizetype offset)
-{
-    return qFromLittleEndian<quint16>(data.constData() + offset);
-}
-
-quint32 dword(const QByteArray &data, qsizetype offset)
-{
-    return qFromLittleEndian<quint32>(data.constData() + offset);
-}
 
 qsizetype alignedTo4(qsizetype offset)
 {
@@ -144,12 +134,6 @@ VersionNode readVersionNode(const QByteArray &data, qsizetype offset)
         field = alignedTo4(field + qMax<quint16>(word(data, field), 1));
     }
     return node;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_P(AlignmentOrder, PlacesEachWhereItsTurnLeavesIt)
     }
     // Aligning them all at once, as after reading a form.
     {
-        AlignmentPause pause;
+        AlignmentSuspension suspension;
         for (std::size_t i = 0; i < panels.size(); ++i)
             panels[i]->setAlign(aligns[i]);
     }

@@ -2,31 +2,18 @@
 // window laid out for another font, and the faults it names by their line.
 
 #include "craftedinputs.h"
+#include "readerror.h"
 #include "testform.h"
 #include "testprogram.h"
 #include "ufPellory_withoutImage1.h"
 
 #include "platform/formreader.h"
-#include "platform/sysutils.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// The message of the EReadError that reading raises; a failure where it raises none.
-template<class Read>
-std::string readError(Read read)
-{
-    try {
-        read();
-    } catch (const EReadError &error) {
-        return error.Message();
-    }
-    ADD_FAILURE() << "read without an error";
-    return {};
-}
 
 // Windows need the application and its platform.
 class FormReading : public testing::Test
@@ -40,7 +27,7 @@ protected:
 TEST_F(FormReading, ReadsObjectsPropertiesFieldsAndHandlers)
 {
     TTestForm form;
-    FormReader(Crafted::goodDescription()).read(form);
+    FormReader(Crafted::goodDescription()).read(form, form.publishedMembers());
     EXPECT_EQ(form.name(), "Test");
     EXPECT_EQ(form.caption(), "It's 教材");
     EXPECT_EQ(PeerOf(&form).text(), "It's 教材");
@@ -100,7 +87,8 @@ class FormFaults : public FormReading, public testing::WithParamInterface<BadInp
 TEST_P(FormFaults, AreNamedWithTheirLine)
 {
     TTestForm form;
-    const std::string message = readError([&form] { FormReader(GetParam().bytes).read(form); });
+    const std::string message = readError(
+            [&form] { FormReader(GetParam().bytes).read(form, form.publishedMembers()); });
     EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
 }
 

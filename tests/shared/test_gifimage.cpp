@@ -8,9 +8,9 @@
 #include "gifwriter.h"
 #include "manualclock.h"
 #include "memorycanvas.h"
+#include "readerror.h"
 
 #include "platform/gifimage.h"
-#include "platform/sysutils.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +30,6 @@ Pixels pixelsOf(const Bitmap &bitmap)
 {
     return {bitmap.bits(),
             bitmap.bits() + std::size_t(bitmap.width()) * std::size_t(bitmap.height())};
-}
-
-// The message of the EReadError that reading raises; a failure where it raises none.
-template<class Read>
-std::string readError(Read read)
-{
-    try {
-        read();
-    } catch (const EReadError &error) {
-        return error.Message();
-    }
-    ADD_FAILURE() << "read without an error";
-    return {};
 }
 
 class GifImage : public testing::Test

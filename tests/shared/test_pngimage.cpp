@@ -3,32 +3,15 @@
 
 #include "craftedinputs.h"
 #include "pngwriter.h"
+#include "readerror.h"
 
 #include "platform/pngimage.h"
-#include "platform/sysutils.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The message of the EReadError that reading raises; a failure where it raises none.
-template<class Read>
-std::string readError(Read read)
-{
-    try {
-        read();
-    } catch (const EReadError &error) {
-        return error.Message();
-    }
-    ADD_FAILURE() << "read without an error";
-    return {};
-}
-
-} // namespace
 
 // Outside the anonymous namespace, as GoogleTest keeps the cases' values in its own classes.
 struct Decoded

@@ -4,6 +4,7 @@
 // and a beep counter, a window read from its real description, and the
 // widgets that stand for the controls on Qt.
 
+#include "forminspector.h"
 #include "manualclock.h"
 #include "platform/alignment.h"
 #include "platform/application.h"
@@ -15,12 +16,6 @@
 #include <QAbstractButton>
 #include <QStringList>
 #include <QWidget>
-
-struct TForm9Inspector
-{
-    static int mm(const TForm9 &form) { return form.mm; }
-    static int ss(const TForm9 &form) { return form.ss; }
-};
 
 // The widget that stands for a control: what the user sees and clicks.
 inline QWidget *widget(const TControl *control)

@@ -4,6 +4,7 @@
 // the tests' backend and a manual clock, as each test's own; and the window
 // the program makes, read from its real description.
 
+#include "forminspector.h"
 #include "manualclock.h"
 #include "testbackend.h"
 #include "ufPellory.h"
@@ -13,12 +14,6 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-
-struct TForm9Inspector
-{
-    static int mm(const TForm9 &form) { return form.mm; }
-    static int ss(const TForm9 &form) { return form.ss; }
-};
 
 // The test program's command line, which its main() keeps for the application objects.
 struct TestCommandLine

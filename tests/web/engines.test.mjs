@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { open } from './engines.mjs';
 import { alikeLinux, cachesBecome, canvasChecksum, focusedControl, manifestIcons, ownControls }
   from './checks.mjs';
+import { assertFrames300msApart, changeTimes } from './frametimes.mjs';
 
 const engine = process.env.PELLORY_ENGINE;
 let page;
@@ -103,22 +104,12 @@ describe(`in ${engine}`, () => {
     const box = await rectOf('input[type=checkbox]');
     await page.clickAt(box.x + box.width / 2, box.y + box.height / 2);
     await advance(100);
-    const standing = await page.evaluate(canvasChecksum, clockSide);
+    const sample = () => page.evaluate(canvasChecksum, clockSide);
+    const standing = await sample();
     await click('Start');
-    // Looked at every 10 ms of the page's time: when does the picture change?
-    const changes = [];
-    let shown = standing;
-    for (let at = 10; at <= 1600; at += 10) {
-      await advance(10);
-      const now = await page.evaluate(canvasChecksum, clockSide);
-      if (now !== shown) changes.push(at);
-      shown = now;
-    }
-    const gaps = changes.slice(1).map((at, i) => at - changes[i]);
-    assert.ok(gaps.length >= 4, `the picture changed at ${changes} ms`);
-    for (const gap of gaps) assert.ok(Math.abs(gap - 300) <= 20, `frames ${gaps} ms apart`);
+    assertFrames300msApart(await changeTimes(advance, sample, standing));
     await advance(60000);
-    assert.equal(await page.evaluate(canvasChecksum, clockSide), standing);
+    assert.equal(await sample(), standing);
     await page.clickAt(box.x + box.width / 2, box.y + box.height / 2);
     await click('Reset');
   });

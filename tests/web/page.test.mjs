@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { caption, pixelsOf, start } from './browser.mjs';
 import { alikeLinux, focusedControl, ownControls } from './checks.mjs';
+import { assertFrames300msApart, changeTimes } from './frametimes.mjs';
 
 // The clock's side of the client area: the time, or the running man in its place.
 const clockSide = [129, 0, 503, 236];
@@ -225,22 +226,13 @@ describe('the running man', () => {
     const { page } = await browser.open();
     await page.getByRole('checkbox', { name: 'Running Man' }).check();
     await page.clock.runFor(100);
-    const standing = await pixelsOf(page, clockSide);
+    const sample = () => pixelsOf(page, clockSide);
+    const advance = (milliseconds) => page.clock.runFor(milliseconds);
+    const standing = await sample();
     await page.getByRole('button', { name: 'Start' }).click();
-    // Looked at every 10 ms of the page's time: when does the picture change?
-    const changes = [];
-    let shown = await pixelsOf(page, clockSide);
-    for (let at = 10; at <= 1600; at += 10) {
-      await page.clock.runFor(10);
-      const now = await pixelsOf(page, clockSide);
-      if (now !== shown) changes.push(at);
-      shown = now;
-    }
-    const gaps = changes.slice(1).map((at, i) => at - changes[i]);
-    assert.ok(gaps.length >= 4, `the picture changed at ${changes} ms`);
-    for (const gap of gaps) assert.ok(Math.abs(gap - 300) <= 20, `frames ${gaps} ms apart`);
-    await page.clock.runFor(60000);
-    assert.equal(await pixelsOf(page, clockSide), standing);
+    assertFrames300msApart(await changeTimes(advance, sample, await sample()));
+    await advance(60000);
+    assert.equal(await sample(), standing);
   });
 });
 

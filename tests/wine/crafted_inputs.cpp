@@ -44,7 +44,7 @@ const Kind kinds[] = {
         {"form", "",
          [](std::string_view data) {
              TTestForm form;
-             FormReader(data).read(form);
+             FormReader(data).read(form, form.publishedMembers());
          }},
 };
 

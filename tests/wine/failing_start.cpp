@@ -13,6 +13,7 @@
 #include "ufPellory.h"
 
 #include "failsonce.h"
+#include "tools/windowreading.h"
 
 #include <windows.h>
 
@@ -27,52 +28,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// EnumChildWindows' callback: adds each window to the list that lParam points to.
-BOOL CALLBACK collectWindow(HWND child, LPARAM list)
-{
-    reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
-    return TRUE;
-}
-
 const wchar_t *const Caption = L"Maldrec教材  Pellory";
 const wchar_t *const Title = L"Pellory_small";
 // Long enough for a loaded machine; nothing here waits this long when all is well.
 constexpr auto Patience = 20s;
 
-std::string utf8(const std::wstring &text)
-{
-    std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                          nullptr, nullptr),
-                      '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), int(bytes.size()),
-                        nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring textOf(HWND window)
-{
-    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), int(text.size())));
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64];
-    return std::wstring(name, GetClassNameW(window, name, 64));
-}
-
-std::vector<HWND> descendants(HWND top)
-{
-    std::vector<HWND> found;
-    EnumChildWindows(top, collectWindow, LPARAM(&found));
-    return found;
-}
-
 HWND childWithText(HWND top, const std::wstring &text)
 {
     for (HWND child : descendants(top)) {
-        if (textOf(child) == text)
+        if (windowText(child) == text)
             return child;
     }
     return nullptr;
@@ -131,7 +95,8 @@ private:
         const HWND box = waitFor([] { return FindWindowW(L"#32770", Title); });
         if (!check(box, "a box titled Pellory_small comes up")) {
             if (const HWND other = FindWindowW(L"#32770", nullptr))
-                std::printf("    the box there is titled \"%s\"\n", utf8(textOf(other)).c_str());
+                std::printf("    the box there is titled \"%s\"\n",
+                            utf8(windowText(other)).c_str());
             return false;
         }
         checkBox(box, window);
@@ -145,7 +110,7 @@ private:
 
         // It carries on: Start now runs its real handler, and the countdown shows its first tick.
         PostMessageW(start, BM_CLICK, 0, 0);
-        check(waitFor([&] { return textOf(label) == L"0:59"; }), "Start then counts down");
+        check(waitFor([&] { return windowText(label) == L"0:59"; }), "Start then counts down");
         if (!countsOnBehindABox(window, label))
             return false;
         PostMessageW(childWithText(window, L"Close"), BM_CLICK, 0, 0);
@@ -159,8 +124,9 @@ private:
         const HWND box = waitFor([] { return FindWindowW(L"#32770", Title); });
         if (!check(box, "a box comes up while the countdown runs"))
             return false;
-        const std::wstring shown = textOf(label);
-        check(waitFor([&] { return textOf(label) != shown; }), "the countdown goes on behind it");
+        const std::wstring shown = windowText(label);
+        check(waitFor([&] { return windowText(label) != shown; }),
+              "the countdown goes on behind it");
         PostMessageW(childWithText(box, L"OK"), BM_CLICK, 0, 0);
         return check(waitFor([&] { return !IsWindow(box); }), "OK closes the second box");
     }
@@ -184,10 +150,10 @@ private:
         // The system's icons are shared: the box's is the very one LoadIcon hands out here.
         const auto expected = reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_ERROR));
         for (HWND child : descendants(box)) {
-            const std::wstring kind = classOf(child);
+            const std::wstring kind = className(child);
             const LONG style = GetWindowLongW(child, GWL_STYLE);
             if (_wcsicmp(kind.c_str(), L"Button") == 0 && (style & WS_VISIBLE))
-                buttons.push_back(textOf(child));
+                buttons.push_back(windowText(child));
             else if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)
                 errorIcon = errorIcon
                         || (expected && SendMessageW(child, STM_GETICON, 0, 0) == expected);

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view text = fuzzing::bytes(data, size);
         const std::unique_ptr<TForm> form = windowFor(text);
         {
-            AlignmentPause pause;
-            FormReader(text).read(*form);
+            AlignmentSuspension suspension;
+            FormReader(text).read(*form, form->publishedMembers());
         }
         exercise(*form, clock);
     });

@@ -21,6 +21,8 @@
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode -o wininspect.exe
 //       tests/wine/tools/wininspect.cpp -loleacc -lole32 -loleaut32 -luuid
 //   scripts/with-wine wine wininspect.exe window "Maldrec教材  Pellory"
+#include "windowreading.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -39,22 +41,10 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// EnumChildWindows' callback: adds each window to the list that lParam points to.
-BOOL CALLBACK collectWindow(HWND child, LPARAM list)
-{
-    reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
-    return TRUE;
-}
-
 // Written as UTF-8 bytes, with no carriage returns added.
 void print(const std::wstring &line, FILE *stream = stdout)
 {
-    std::wstring text = line + L"\n";
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
-    std::string bytes(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    const std::string bytes = utf8(line + L"\n");
     fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
@@ -121,32 +111,12 @@ std::wstring flag(const wchar_t *name, bool on)
     return std::wstring(L" ") + name + (on ? L"=1" : L"=0");
 }
 
-std::wstring windowText(HWND window)
-{
-    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), int(text.size())));
-    return text;
-}
-
-std::wstring className(HWND window)
-{
-    wchar_t name[256];
-    return std::wstring(name, GetClassNameW(window, name, 256));
-}
-
 HWND focusOf(HWND top)
 {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
     return info.hwndFocus;
-}
-
-std::vector<HWND> descendants(HWND top)
-{
-    std::vector<HWND> found;
-    EnumChildWindows(top, collectWindow, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 bool isButton(HWND window)
