@@ -212,7 +212,6 @@ public:
     Bitmap grab(TestPeer &window);
 
     // Backend.
-    void setUp() override { }
     std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) override;
     std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent,
                                         PeerEvents &events) override;

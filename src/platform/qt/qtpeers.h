@@ -69,7 +69,6 @@ public:
     void invalidate(const std::vector<Rect> &areas) override;
     bool hasFocus() const override { return widget_->hasFocus(); }
     void takeFocus() override { widget_->setFocus(Qt::TabFocusReason); }
-    void setTabStop(bool) override { }
     void sendToBack() override { widget_->lower(); }
     void post(std::function<void()> call) override
     {

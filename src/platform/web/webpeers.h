@@ -85,7 +85,6 @@ public:
 
     void setBounds(const Rect &bounds) override { WebElementPeer::setBounds(bounds); }
     void setVisible(bool visible) override { WebElementPeer::setVisible(visible); }
-    void setFont(const FontSpec &, Rgb) override { }
     void setAccessibleName(const std::string &name) override
     {
         WebElementPeer::setAccessibleName(name);
@@ -93,7 +92,6 @@ public:
     void invalidate(const std::vector<Rect> &areas) override { WebElementPeer::invalidate(areas); }
     bool hasFocus() const override { return WebElementPeer::hasFocus(); }
     void takeFocus() override { WebElementPeer::takeFocus(); }
-    void setTabStop(bool) override { }
     void sendToBack() override { WebElementPeer::sendToBack(); }
     void post(std::function<void()> call) override { WebElementPeer::post(std::move(call)); }
 };

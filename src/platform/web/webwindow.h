@@ -23,7 +23,6 @@ public:
     void setBounds(const Rect &bounds) override;
     void setVisible(bool visible) override;
     void setText(const std::string &text) override;
-    void setFrame(const FrameStyle &) override { }
     // A page places no window of its own: the frame stays where the page puts it.
     Point frameTopLeft() const override { return corner_; }
     void moveFrameTo(Point corner) override { corner_ = corner; }

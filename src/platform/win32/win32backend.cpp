@@ -137,11 +137,6 @@ void Win32Backend::beep(const std::string &)
     MessageBeep(MB_OK);
 }
 
-// Screen readers on Windows have no call to say a text that nothing on the
-// screen shows. The beep itself is shown to those who cannot hear it by the
-// system's own visual notifications for sounds.
-void Win32Backend::announce(const std::string &) { }
-
 // A key goes to its form before the focused control gets it, or is translated
 // into characters.
 int Win32Backend::runEventLoop()

@@ -28,7 +28,9 @@ public:
     std::string executablePath() override;
     void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) override;
     void beep(const std::string &meaning) override;
-    void announce(const std::string &text) override;
+    // Nothing is announced: screen readers on Windows have no call to say a
+    // text that nothing on the screen shows. The beep itself is shown to those
+    // who cannot hear it by the system's own visual notifications for sounds.
     int runEventLoop() override;
 
 private:

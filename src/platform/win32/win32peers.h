@@ -113,8 +113,6 @@ public:
     void setBounds(const Rect &bounds) override { Win32Peer::setBounds(bounds); }
     void setVisible(bool visible) override { Win32Peer::setVisible(visible); }
     void setText(const std::string &text) override { Win32Peer::setText(text); }
-    // Only the system's buttons draw text themselves.
-    void setFont(const FontSpec &, Rgb) override { }
     void setAccessibleName(const std::string &name) override { Win32Peer::setAccessibleName(name); }
     void invalidate(const std::vector<Rect> &areas) override { Win32Peer::invalidate(areas); }
     bool hasFocus() const override { return Win32Peer::hasFocus(); }
