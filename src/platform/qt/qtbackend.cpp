@@ -158,5 +158,5 @@ int QtBackend::runEventLoop()
 
 QWidget *QtWidget(const Peer *counterpart)
 {
-    return counterpart ? dynamic_cast<const QtWidgetPeer &>(*counterpart).widget() : nullptr;
+    return counterpart ? dynamic_cast<const QtPeer &>(*counterpart).widget() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegion>
 
 DrawnWidget::DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
     : QWidget(parent), kind_(kind), events_(events)
@@ -25,9 +26,26 @@ void DrawnWidget::paintEvent(QPaintEvent *)
     qtport::paintWidget(this, events_);
 }
 
-QtWidgetPeer::~QtWidgetPeer()
+QtPeer::~QtPeer()
 {
     delete widget_.data();
+}
+
+void QtPeer::setFont(const FontSpec &font, Rgb colour)
+{
+    widget_->setFont(ToQFont(font));
+    QPalette textColours = widget_->palette();
+    textColours.setColor(QPalette::WindowText, ToQColor(colour));
+    textColours.setColor(QPalette::ButtonText, ToQColor(colour));
+    widget_->setPalette(textColours);
+}
+
+void QtPeer::invalidate(const std::vector<Rect> &areas)
+{
+    QRegion region;
+    for (const Rect &area : areas)
+        region += QRect(area.left, area.top, area.width, area.height);
+    widget_->update(region);
 }
 
 namespace {

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "qtcanvas.h"
 
 #include <QAbstractButton>
 #include <QPointer>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -36,25 +34,11 @@ private:
     QString text_;
 };
 
-// The widget that stands for a control, whatever the peer's interface.
-class QtWidgetPeer
+// What every peer does with the widget that stands for its control.
+class QtPeer : public virtual Peer
 {
 public:
     QWidget *widget() const { return widget_; }
-
-protected:
-    explicit QtWidgetPeer(QWidget *widget) : widget_(widget) { }
-    ~QtWidgetPeer();
-
-    QPointer<QWidget> widget_;
-};
-
-// What every peer does with its widget.
-template<class Interface>
-class QtPeer : public Interface, public QtWidgetPeer
-{
-public:
-    explicit QtPeer(QWidget *widget) : QtWidgetPeer(widget) { }
 
     void setBounds(const Rect &bounds) override
     {
@@ -74,10 +58,16 @@ public:
     {
         QMetaObject::invokeMethod(widget_, std::move(call), Qt::QueuedConnection);
     }
+
+protected:
+    explicit QtPeer(QWidget *widget) : widget_(widget) { }
+    ~QtPeer() override;
+
+    QPointer<QWidget> widget_;
 };
 
 // A panel, a label or a picture, painted by its component.
-class QtControlPeer : public QtPeer<Peer>
+class QtControlPeer : public QtPeer
 {
 public:
     QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events);
@@ -86,7 +76,7 @@ public:
 };
 
 // Qt's own push button or check box.
-class QtButtonPeer : public QtPeer<ButtonPeer>
+class QtButtonPeer : public QtPeer, public ButtonPeer
 {
 public:
     QtButtonPeer(ButtonKind kind, QWidget *parent, PeerEvents &events);
@@ -100,22 +90,3 @@ public:
 private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget_.data()); }
 };
-
-template<class Interface>
-void QtPeer<Interface>::setFont(const FontSpec &font, Rgb colour)
-{
-    widget_->setFont(ToQFont(font));
-    QPalette textColours = widget_->palette();
-    textColours.setColor(QPalette::WindowText, ToQColor(colour));
-    textColours.setColor(QPalette::ButtonText, ToQColor(colour));
-    widget_->setPalette(textColours);
-}
-
-template<class Interface>
-void QtPeer<Interface>::invalidate(const std::vector<Rect> &areas)
-{
-    QRegion region;
-    for (const Rect &area : areas)
-        region += QRect(area.left, area.top, area.width, area.height);
-    widget_->update(region);
-}

@@ -26,7 +26,7 @@ private:
 };
 
 // A form's top-level window.
-class QtWindowPeer : public QtPeer<WindowPeer>
+class QtWindowPeer : public QtPeer, public WindowPeer
 {
 public:
     explicit QtWindowPeer(PeerEvents &events);
