@@ -284,12 +284,6 @@ void Win32Peer::takeFocus()
     SetFocus(window_);
 }
 
-void Win32Peer::setTabStop(bool tabStop)
-{
-    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-    SetWindowLongPtrW(window_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-}
-
 // One message at a time asks for the next call; a queue the system refused to
 // post to asks again at the next call posted.
 void Win32Peer::post(std::function<void()> call)
@@ -316,7 +310,7 @@ void Win32ControlPeer::registerWindowClass()
 
 Win32ControlPeer::Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events,
                                    DrawingResources &drawing)
-    : Win32PeerAs(&parent, events, drawing), kind_(kind)
+    : Win32Peer(&parent, events, drawing), kind_(kind)
 {
     if (kind == ControlKind::Container)
         create(PanelClassName, ChildStyle | WS_CLIPCHILDREN);
@@ -350,7 +344,7 @@ const std::string &Win32ControlPeer::textForWindow() const
 
 Win32ButtonPeer::Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events,
                                  DrawingResources &drawing)
-    : Win32PeerAs(&parent, events, drawing), kind_(kind)
+    : Win32Peer(&parent, events, drawing), kind_(kind)
 {
     create(WC_BUTTONW,
            ChildStyle | (kind == ButtonKind::CheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON));

@@ -24,10 +24,10 @@
 // peer (Win32Backend::createWindow, createControl, createButton): a window
 // (win32window.h), a panel, label or picture (Win32ControlPeer), or a button
 // (Win32ButtonPeer).
-class Win32Peer
+class Win32Peer : public virtual Peer
 {
 public:
-    virtual ~Win32Peer();
+    ~Win32Peer() override;
     Win32Peer(const Win32Peer &) = delete;
     Win32Peer &operator=(const Win32Peer &) = delete;
 
@@ -36,17 +36,16 @@ public:
 
     HWND handle() const { return window_; }
 
-    // As the components ask it of a peer.
-    void setBounds(const Rect &bounds);
-    void setVisible(bool visible);
-    void setText(const std::string &text);
-    void setAccessibleName(const std::string &name);
-    void invalidate(const std::vector<Rect> &areas);
-    bool hasFocus() const;
-    void takeFocus();
-    void setTabStop(bool tabStop);
-    void sendToBack();
-    void post(std::function<void()> call);
+    // Peer.
+    void setBounds(const Rect &bounds) override;
+    void setVisible(bool visible) override;
+    void setText(const std::string &text) override;
+    void setAccessibleName(const std::string &name) override;
+    void invalidate(const std::vector<Rect> &areas) override;
+    bool hasFocus() const override;
+    void takeFocus() override;
+    void sendToBack() override;
+    void post(std::function<void()> call) override;
 
     // Moves the window to its bounds, as its form shows for the first time.
     void place();
@@ -105,29 +104,9 @@ private:
     bool runRequested_ = false;
 };
 
-// A Win32 peer as the peer of the interface the components ask for.
-template<class Interface>
-class Win32PeerAs : public Interface, public Win32Peer
-{
-public:
-    void setBounds(const Rect &bounds) override { Win32Peer::setBounds(bounds); }
-    void setVisible(bool visible) override { Win32Peer::setVisible(visible); }
-    void setText(const std::string &text) override { Win32Peer::setText(text); }
-    void setAccessibleName(const std::string &name) override { Win32Peer::setAccessibleName(name); }
-    void invalidate(const std::vector<Rect> &areas) override { Win32Peer::invalidate(areas); }
-    bool hasFocus() const override { return Win32Peer::hasFocus(); }
-    void takeFocus() override { Win32Peer::takeFocus(); }
-    void setTabStop(bool tabStop) override { Win32Peer::setTabStop(tabStop); }
-    void sendToBack() override { Win32Peer::sendToBack(); }
-    void post(std::function<void()> call) override { Win32Peer::post(std::move(call)); }
-
-protected:
-    using Win32Peer::Win32Peer;
-};
-
 // A panel (a window of this program's own class), a label or a picture (the
 // system's STATIC), painted by its component.
-class Win32ControlPeer : public Win32PeerAs<Peer>
+class Win32ControlPeer : public Win32Peer
 {
 public:
     Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);
@@ -145,7 +124,7 @@ private:
 };
 
 // The system's own push button or check box, which draws itself.
-class Win32ButtonPeer : public Win32PeerAs<ButtonPeer>
+class Win32ButtonPeer : public Win32Peer, public ButtonPeer
 {
 public:
     Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);

@@ -66,7 +66,7 @@ Win32WindowPeer *Win32WindowPeer::ofForm(HWND window)
 
 // The frame is the system's own as the window is made: no resize to tell of.
 Win32WindowPeer::Win32WindowPeer(PeerEvents &events, DrawingResources &drawing)
-    : Win32PeerAs(nullptr, events, drawing), settingFrame_(true)
+    : Win32Peer(nullptr, events, drawing), settingFrame_(true)
 {
     create(FormClassName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
     settingFrame_ = false;

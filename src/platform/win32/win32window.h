@@ -7,7 +7,7 @@
 // shortcut that started the program asks, keeps what is asked of it while
 // minimised for when it is restored, and ends the event loop as the
 // program's last window closes, or the program as the session ends.
-class Win32WindowPeer : public Win32PeerAs<WindowPeer>
+class Win32WindowPeer : public Win32Peer, public WindowPeer
 {
 public:
     Win32WindowPeer(PeerEvents &events, DrawingResources &drawing);
