@@ -83,15 +83,14 @@ std::unique_ptr<WindowPeer> WebBackend::createWindow(PeerEvents &events)
 
 std::unique_ptr<Peer> WebBackend::createControl(ControlKind kind, Peer &parent, PeerEvents &events)
 {
-    return std::make_unique<WebControlPeer>(kind, dynamic_cast<WebElementPeer &>(parent), events,
+    return std::make_unique<WebControlPeer>(kind, dynamic_cast<WebPeer &>(parent), events,
                                             drawing_);
 }
 
 std::unique_ptr<ButtonPeer> WebBackend::createButton(ButtonKind kind, Peer &parent,
                                                      PeerEvents &events)
 {
-    return std::make_unique<WebButtonPeer>(kind, dynamic_cast<WebElementPeer &>(parent), events,
-                                           drawing_);
+    return std::make_unique<WebButtonPeer>(kind, dynamic_cast<WebPeer &>(parent), events, drawing_);
 }
 
 TextExtent WebBackend::measureText(const FontSpec &font, std::string_view text)

@@ -13,7 +13,7 @@ namespace webport {
 // window and the controls its components paint are painted on, only where
 // something asked, at the next frame the browser draws, and as sharp as the
 // screen's pixels allow. A key anywhere in it goes to the form first.
-class WebWindowPeer : public WebPeer<WindowPeer>
+class WebWindowPeer : public WebPeer, public WindowPeer
 {
 public:
     // closed is told when the window has closed.
