@@ -25,7 +25,7 @@ struct TForm9Inspector
 // The widget that stands for a control: what the user sees and clicks.
 inline QWidget *widget(const TControl *control)
 {
-    return QtWidget(control->peer());
+    return qtport::widgetOf(control->peer());
 }
 
 inline QAbstractButton *nativeButton(const TButtonControl *button)

@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QRegion>
 
-DrawnWidget::DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
+namespace qtport {
+
+QtDrawnWidget::QtDrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
     : QWidget(parent), kind_(kind), events_(events)
 { }
 
-void DrawnWidget::setText(const QString &text)
+void QtDrawnWidget::setText(const QString &text)
 {
     const QString old = std::exchange(text_, text);
     // Screen readers follow the text both as the control's name and as its text.
@@ -21,9 +23,9 @@ void DrawnWidget::setText(const QString &text)
     QAccessible::updateAccessibility(&changed);
 }
 
-void DrawnWidget::paintEvent(QPaintEvent *)
+void QtDrawnWidget::paintEvent(QPaintEvent *)
 {
-    qtport::paintWidget(this, events_);
+    paintWidget(this, events_);
 }
 
 QtPeer::~QtPeer()
@@ -33,10 +35,10 @@ QtPeer::~QtPeer()
 
 void QtPeer::setFont(const FontSpec &font, Rgb colour)
 {
-    widget_->setFont(ToQFont(font));
+    widget_->setFont(toQFont(font));
     QPalette textColours = widget_->palette();
-    textColours.setColor(QPalette::WindowText, ToQColor(colour));
-    textColours.setColor(QPalette::ButtonText, ToQColor(colour));
+    textColours.setColor(QPalette::WindowText, toQColor(colour));
+    textColours.setColor(QPalette::ButtonText, toQColor(colour));
     widget_->setPalette(textColours);
 }
 
@@ -64,12 +66,12 @@ QWidget *adopted(QWidget *widget)
 } // namespace
 
 QtControlPeer::QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events)
-    : QtPeer(adopted(new DrawnWidget(kind, parent, events)))
+    : QtPeer(adopted(new QtDrawnWidget(kind, parent, events)))
 { }
 
 void QtControlPeer::setText(const std::string &text)
 {
-    static_cast<DrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
+    static_cast<QtDrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
 }
 
 namespace {
@@ -98,3 +100,5 @@ void QtButtonPeer::setTabStop(bool tabStop)
 {
     widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
+
+} // namespace qtport

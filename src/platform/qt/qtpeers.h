@@ -7,18 +7,20 @@
 #include <QString>
 #include <QWidget>
 
+namespace qtport {
+
 // The widgets that stand for the controls on Qt, and the peers that drive
 // them. Push buttons and check boxes are Qt's own; the controls the components
 // paint themselves are widgets that hand their events up. A form's window is
 // in qtwindow.
 
 // A control that its component paints: a panel, a label or a picture.
-class DrawnWidget : public QWidget
+class QtDrawnWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events);
+    QtDrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events);
 
     ControlKind kind() const { return kind_; }
     // What static text shows, for screen readers; they hear of every change.
@@ -90,3 +92,5 @@ public:
 private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget_.data()); }
 };
+
+} // namespace qtport
