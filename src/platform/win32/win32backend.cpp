@@ -8,13 +8,7 @@
 #include <commctrl.h>
 #include <imm.h>
 
-using win32port::toUtf16;
-using win32port::toUtf8;
-
-std::unique_ptr<Backend> StartBackend(int &, char **)
-{
-    return std::make_unique<Win32Backend>();
-}
+namespace win32port {
 
 // The program takes no typed text, so it has no input method: with one, the
 // system gives the thread a window of the input method's and, with it, one of
@@ -143,10 +137,17 @@ int Win32Backend::runEventLoop()
 {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (win32port::formTakesKey(message))
+        if (formTakesKey(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return message.message == WM_QUIT ? int(message.wParam) : 1;
+}
+
+} // namespace win32port
+
+std::unique_ptr<Backend> StartBackend(int &, char **)
+{
+    return std::make_unique<win32port::Win32Backend>();
 }

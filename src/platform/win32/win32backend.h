@@ -1,11 +1,13 @@
 #pragma once
 
-#include "win32canvas.h"
 #include "win32clock.h"
+#include "win32drawing.h"
 
 #include "platform/backend.h"
 
 #include <windows.h>
+
+namespace win32port {
 
 // The backend on the Windows API itself: USER windows and the system's own
 // controls, GDI painting, resources in the executable.
@@ -34,8 +36,10 @@ public:
     int runEventLoop() override;
 
 private:
-    DrawingResources drawing_;
+    Win32Drawing drawing_;
     // Measures text as the screen shows it.
     HDC screen_;
     Win32Clock clock_;
 };
+
+} // namespace win32port

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <utility>
 
+namespace win32port {
+
 namespace {
 
 constexpr wchar_t ClockClass[] = L"PelloryClock";
@@ -176,3 +178,5 @@ void Win32Clock::stopWindowTimer()
     timerSetFor_.reset();
     setFinerTick(false);
 }
+
+} // namespace win32port

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32canvas.h"
+#include "win32drawing.h"
 
 #include "platform/backend.h"
 
@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace win32port {
 
 // Every control is a window of its own, as screen readers and the system's
 // keyboard focus want it. Forms and panels are windows of this program's own
@@ -54,7 +56,7 @@ protected:
     // The peer of each kind makes its window once it is whole (create()), and
     // destroys it while it still is (destroyHandle()): the window's messages
     // are handled by the peer of its kind from its first to its last.
-    Win32Peer(Peer *parent, PeerEvents &events, DrawingResources &drawing);
+    Win32Peer(Peer *parent, PeerEvents &events, Win32Drawing &drawing);
 
     // A window class of this program's own, handing its messages to its peers.
     static WNDCLASSEXW ownWindowClass(const wchar_t *name);
@@ -74,7 +76,7 @@ protected:
 
     Win32Peer *parent_;
     PeerEvents &events_;
-    DrawingResources &drawing_;
+    Win32Drawing &drawing_;
     HWND window_ = nullptr;
     Rect bounds_;
     std::string text_;
@@ -109,7 +111,7 @@ private:
 class Win32ControlPeer : public Win32Peer
 {
 public:
-    Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);
+    Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events, Win32Drawing &drawing);
     ~Win32ControlPeer() override;
 
     // The window class of panels, registered once before the first peer.
@@ -127,7 +129,7 @@ private:
 class Win32ButtonPeer : public Win32Peer, public ButtonPeer
 {
 public:
-    Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);
+    Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events, Win32Drawing &drawing);
     ~Win32ButtonPeer() override;
 
     void setFont(const FontSpec &font, Rgb colour) override;
@@ -141,3 +143,5 @@ protected:
 private:
     ButtonKind kind_;
 };
+
+} // namespace win32port
