@@ -1,5 +1,6 @@
 #include "webpeers.h"
 
+#include "webcanvas.h"
 #include "webwindow.h"
 
 #include <emscripten/eventloop.h>

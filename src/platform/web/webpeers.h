@@ -7,8 +7,8 @@
 // readers read, whose looks their components paint on the window's one
 // <canvas>, beneath them all.
 
-#include "webcanvas.h"
 #include "webdom.h"
+#include "webdrawing.h"
 
 #include <emscripten/html5.h>
 
@@ -19,13 +19,6 @@
 namespace webport {
 
 class WebWindowPeer;
-
-// The canvas's helpers, shared by every window: they are kept between paints.
-struct WebDrawing
-{
-    TextMeasurer text;
-    PictureStrip pictures;
-};
 
 // What every control's element shares: its place and visibility, focus,
 // stacking, the calls posted for later, and the part of the window's canvas
