@@ -95,9 +95,9 @@ struct FrameStyle
     bool systemMenu = true;
     bool minimizeButton = true;
     bool maximizeButton = true;
-    // Left to the system to place, rather than where its bounds say. Every
-    // window is made where the system would put it; a window that is not
-    // placed by the system is then moved by its Left and Top.
+    // Left to the system to place. Every window is made where the system
+    // would put it, and moved as its Left and Top are set; only Qt forgets
+    // such a move, made before the window is first shown, where this is set.
     bool placedBySystem = false;
 };
 
