@@ -22,8 +22,8 @@ void WebCanvas::textOut(int x, int y, std::string_view text, const FontSpec &fon
 // browser's form (WebPictureCache).
 void WebCanvas::draw(int x, int y, const Bitmap &picture)
 {
-    strip_.draw(context_, x, y, picture,
-                {clip_.left - x, clip_.top - y, clip_.width, clip_.height});
+    pictures_.draw(context_, x, y, picture,
+                   {clip_.left - x, clip_.top - y, clip_.width, clip_.height});
 }
 
 } // namespace webport

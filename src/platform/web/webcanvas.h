@@ -10,8 +10,8 @@ namespace webport {
 class WebCanvas : public Canvas
 {
 public:
-    WebCanvas(val context, const Rect &clip, WebTextMeasurer &measurer, WebPictureCache &strip)
-        : context_(std::move(context)), clip_(clip), measurer_(measurer), strip_(strip)
+    WebCanvas(val context, const Rect &clip, WebTextMeasurer &measurer, WebPictureCache &pictures)
+        : context_(std::move(context)), clip_(clip), measurer_(measurer), pictures_(pictures)
     { }
 
     void fill(const Rect &area, Rgb colour) override;
@@ -22,7 +22,7 @@ private:
     val context_;
     Rect clip_;
     WebTextMeasurer &measurer_;
-    WebPictureCache &strip_;
+    WebPictureCache &pictures_;
 };
 
 } // namespace webport

@@ -13,9 +13,9 @@ namespace webport {
 // The font's size in CSS pixels: a negative height is the characters' own,
 // which is what CSS's font size means.
 int cssPixels(const FontSpec &font);
-// The font as CSS names it, at its size or at pixels: Tahoma where the computer
-// has it, then the stand-ins of the Linux build (the first of which the page
-// carries), then the system's sans-serif.
+// The font as CSS names it, at its size or at pixels: the font's own (the
+// window's is Tahoma) where the computer has it, then the stand-ins of the
+// Linux build (the first of which the page carries), then the system's sans-serif.
 std::string cssFont(const FontSpec &font, int pixels);
 inline std::string cssFont(const FontSpec &font)
 {

@@ -17,7 +17,7 @@ void Win32Canvas::fill(const Rect &area, Rgb colour)
 void Win32Canvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
 {
     const std::wstring wide = toUtf16(text);
-    const HGDIOBJ previous = SelectObject(dc_, resources_.fonts.font(font));
+    const HGDIOBJ previous = SelectObject(dc_, drawing_.fonts.font(font));
     SetTextColor(dc_, toColorRef(colour));
     SetBkMode(dc_, TRANSPARENT);
     TextOutW(dc_, x, y, wide.data(), int(wide.size()));
@@ -40,7 +40,7 @@ void Win32Canvas::draw(int x, int y, const Bitmap &picture)
     if (width <= 0 || height <= 0)
         return;
 
-    Win32Offscreen &strip = resources_.pictureStrip;
+    Win32Offscreen &strip = drawing_.pictureStrip;
     const HDC source = strip.prepare({width, height});
     if (!source)
         return;

@@ -18,7 +18,7 @@ inline COLORREF toColorRef(Rgb colour)
 class Win32Canvas : public Canvas
 {
 public:
-    Win32Canvas(HDC dc, Win32Drawing &resources) : dc_(dc), resources_(resources) { }
+    Win32Canvas(HDC dc, Win32Drawing &drawing) : dc_(dc), drawing_(drawing) { }
 
     void fill(const Rect &area, Rgb colour) override;
     void textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour) override;
@@ -26,7 +26,7 @@ public:
 
 private:
     HDC dc_;
-    Win32Drawing &resources_;
+    Win32Drawing &drawing_;
 };
 
 } // namespace win32port
