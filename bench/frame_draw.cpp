@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         clock.advance(TGIFImage::frameTime(25)); // composes the next frame
         QPainter painter(&surface);
         painter.setClipRect(129, 0, 503, 236);
-        QtCanvas canvas(painter);
+        qtport::QtCanvas canvas(painter);
         picture.draw(canvas, {129, 0});
         painter.end();
         micros.push_back(timer.nsecsElapsed() / 1e3);

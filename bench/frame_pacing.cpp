@@ -67,7 +67,7 @@ class FrameWatch : public QObject
 public:
     FrameWatch(TImage *image, const EventTimer &app) : image_(image), app_(app)
     {
-        QtWidget(image->peer())->installEventFilter(this);
+        qtport::widgetOf(image->peer())->installEventFilter(this);
     }
 
     std::vector<double> frameChanges; // milliseconds since the click

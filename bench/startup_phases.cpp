@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     application.CreateForm(Form9);
     const double created = realMs();
     FirstPaint watch;
-    QtWidget(Form9->peer())->installEventFilter(&watch);
+    qtport::widgetOf(Form9->peer())->installEventFilter(&watch);
     application.Run();
 
     std::printf("start-up phases, ms: exec to main %.1f; application object %.1f; Initialize %.1f; "

@@ -23,7 +23,7 @@ class PaintWatch : public QObject
 public:
     explicit PaintWatch(TLabel *label) : label_(label)
     {
-        QtWidget(label->peer())->installEventFilter(this);
+        qtport::widgetOf(label->peer())->installEventFilter(this);
     }
 
     QElapsedTimer clock;

@@ -33,6 +33,9 @@ public:
     // Shows the main form and runs the event loop until it closes.
     int Run();
 
+    // Read by nothing: on the desktop each form's window has a button of its
+    // own on the taskbar, the main form's too, whatever this says, and a page
+    // has no taskbar. It is kept for the programs that set it.
     bool MainFormOnTaskBar = false;
     TForm *mainForm() const { return mainForm_; }
     // The caption of error boxes.

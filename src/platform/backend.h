@@ -95,9 +95,9 @@ struct FrameStyle
     bool systemMenu = true;
     bool minimizeButton = true;
     bool maximizeButton = true;
-    // Left to the system to place, rather than where its bounds say. Every
-    // window is made where the system would put it; a window that is not
-    // placed by the system is then moved by its Left and Top.
+    // Left to the system to place. Every window is made where the system
+    // would put it, and moved as its Left and Top are set; only Qt forgets
+    // such a move, made before the window is first shown, where this is set.
     bool placedBySystem = false;
 };
 
@@ -124,7 +124,12 @@ protected:
 
 // A control's counterpart on the platform: a control painted by its component.
 // The platform's own buttons and the windows have more to them (ButtonPeer,
-// WindowPeer).
+// WindowPeer). A backend's peer of each kind derives from its own peer class,
+// which does what every peer does, and from the interface of its kind: Peer is
+// a virtual base, so that the backend's one class serves every interface.
+//
+// A call with a body has a right answer in doing nothing, as on a platform
+// where nothing stands for what it sets; a backend overrides it where it does.
 class Peer
 {
 public:
@@ -135,16 +140,19 @@ public:
     virtual void setVisible(bool visible) = 0;
     // A window's caption, a button's text, the text static text shows.
     virtual void setText(const std::string &text) = 0;
-    // The platform's own buttons may keep to the system's text colour.
-    virtual void setFont(const FontSpec &font, Rgb colour) = 0;
+    // The text's font and colour, where the platform draws the text itself:
+    // the components paint their own. The platform's own buttons may keep to
+    // the system's text colour.
+    virtual void setFont(const FontSpec &, Rgb) { }
     // What screen readers call it where its text does not say: a picture or a panel.
     virtual void setAccessibleName(const std::string &name) = 0;
     // Has areas, in the control's coordinates, painted again soon.
     virtual void invalidate(const std::vector<Rect> &areas) = 0;
     virtual bool hasFocus() const = 0;
     virtual void takeFocus() = 0;
-    // Whether the user can give it the focus with the mouse or Tab.
-    virtual void setTabStop(bool tabStop) = 0;
+    // Whether the user can give it the focus with the mouse or Tab, where the
+    // platform moves the focus itself: the components move it with Tab.
+    virtual void setTabStop(bool) { }
     // Below its parent's other controls, as a control painted on its parent is.
     virtual void sendToBack() = 0;
     // Calls later, on a turn of the event loop, unless the peer has gone by then.
@@ -152,7 +160,7 @@ public:
 };
 
 // A push button or a check box of the platform's own.
-class ButtonPeer : public Peer
+class ButtonPeer : public virtual Peer
 {
 public:
     // Presses it as the user would; the clicked event follows.
@@ -163,10 +171,11 @@ public:
 };
 
 // A top-level window with a frame: a form.
-class WindowPeer : public Peer
+class WindowPeer : public virtual Peer
 {
 public:
-    virtual void setFrame(const FrameStyle &style) = 0;
+    // A platform that gives every window one frame has nothing to set.
+    virtual void setFrame(const FrameStyle &) { }
     // The outer corner of the frame, in screen coordinates.
     virtual Point frameTopLeft() const = 0;
     // Moves the window so that the outer corner of its frame lands on corner, in one move.
@@ -188,7 +197,7 @@ public:
 
     // Sets up what the platform needs before the first window: fonts, the
     // program's icon, screen readers, and ending well when told to stop.
-    virtual void setUp() = 0;
+    virtual void setUp() { }
     // The backend decides here, once for each kind, what stands for a control.
     virtual std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) = 0;
     virtual std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent, PeerEvents &events)
@@ -210,8 +219,9 @@ public:
     // The system's default beep; returns at once. meaning says in words what
     // it tells the user, for sound servers that list the sounds they play.
     virtual void beep(const std::string &meaning) = 0;
-    // Has screen readers say text, in the name of the program's foremost window.
-    virtual void announce(const std::string &text) = 0;
+    // Has screen readers say text, in the name of the program's foremost
+    // window; a platform whose screen readers have no such call says nothing.
+    virtual void announce(const std::string &) { }
     // Runs the event loop until the program's last window closes; returns the exit code.
     virtual int runEventLoop() = 0;
 

@@ -21,7 +21,7 @@ public:
 
 protected:
     TButtonControl(TWinControl *parent, ButtonKind kind);
-    ButtonPeer &buttonPeer() const { return static_cast<ButtonPeer &>(*peer()); }
+    ButtonPeer &buttonPeer() const { return dynamic_cast<ButtonPeer &>(*peer()); }
     // The platform says the button was pressed: the click event is dispatched.
     void clicked() override;
 

@@ -64,7 +64,7 @@ protected:
     void resized(Size client) override;
 
 private:
-    WindowPeer &windowPeer() const { return static_cast<WindowPeer &>(*peer()); }
+    WindowPeer &windowPeer() const { return dynamic_cast<WindowPeer &>(*peer()); }
     void loaded();
     void applyFrame();
     void scaleToScreen();

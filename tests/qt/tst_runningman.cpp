@@ -63,7 +63,7 @@ void RunningManTest::widgetsFollowTheTickedLayout()
     setTicked(true);
     form->btnStart->Click();
     pass(1000ms);
-    const QFontMetrics metrics(ToQFont(form->txtTime->font()->spec()));
+    const QFontMetrics metrics(qtport::toQFont(form->txtTime->font()->spec()));
     QCOMPARE(widget(form->txtTime)->geometry(),
              QRect(641, 0, metrics.horizontalAdvance("0:59"), 236));
 }

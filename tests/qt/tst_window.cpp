@@ -58,7 +58,7 @@ void WindowTest::windowFlagsFixedSizeAndFont()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     // With the stand-in for Tahoma the window keeps its designed size.
-    QCOMPARE(QFontMetrics(ToQFont(window_->form->font()->spec())).height(), 13);
+    QCOMPARE(QFontMetrics(qtport::toQFont(window_->form->font()->spec())).height(), 13);
 }
 
 void WindowTest::nativeButtonTexts()
@@ -92,7 +92,7 @@ void WindowTest::widgetsStandWhereTheControlsAre()
     QCOMPARE(widget(form->Button1)->geometry(), QRect(128, 0, 72, 52));
     form->txtTime->setAlign(TControl::alNone);
     form->txtTime->setCaption("0:5");
-    const QFontMetrics metrics(ToQFont(form->txtTime->font()->spec()));
+    const QFontMetrics metrics(qtport::toQFont(form->txtTime->font()->spec()));
     QCOMPARE(widget(form->txtTime)->size(),
              QSize(metrics.horizontalAdvance("0:5"), metrics.height()));
     compareAll();

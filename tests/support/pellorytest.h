@@ -20,7 +20,7 @@
 // The widget that stands for a control: what the user sees and clicks.
 inline QWidget *widget(const TControl *control)
 {
-    return QtWidget(control->peer());
+    return qtport::widgetOf(control->peer());
 }
 
 inline QAbstractButton *nativeButton(const TButtonControl *button)

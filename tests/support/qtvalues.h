@@ -26,7 +26,7 @@ inline QRect qrect(const Rect &rect)
 // A copy, so that it outlives the bitmap.
 inline QImage qimage(const Bitmap &bitmap)
 {
-    return ToQImage(bitmap).copy();
+    return qtport::toQImage(bitmap).copy();
 }
 
 inline std::string_view bytes(const QByteArray &data)

@@ -309,7 +309,7 @@ std::unique_ptr<Peer> TestBackend::createControl(ControlKind kind, Peer &parent,
     const TestPeer::Kind peerKind = kind == ControlKind::Container ? TestPeer::Kind::Container
             : kind == ControlKind::StaticText                      ? TestPeer::Kind::StaticText
                                                                    : TestPeer::Kind::Graphic;
-    return std::make_unique<TestPeerAs<Peer>>(*this, peerKind, &parent, events);
+    return std::make_unique<TestControlPeer>(*this, peerKind, &parent, events);
 }
 
 std::unique_ptr<ButtonPeer> TestBackend::createButton(ButtonKind kind, Peer &parent,

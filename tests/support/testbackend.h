@@ -25,14 +25,15 @@ class TControl;
 class TestBackend;
 
 // What the tests' backend keeps of a control, whatever its kind, and does as
-// its peer; TestPeerAs makes it the peer the components ask for.
-class TestPeer
+// its peer. The peer of each kind (TestControlPeer, TestButtonPeer,
+// TestWindowPeer) is one of these: a test reads any of them as a TestPeer.
+class TestPeer : public virtual Peer
 {
 public:
     enum class Kind { Window, Container, StaticText, Graphic, PushButton, CheckBox };
 
     TestPeer(TestBackend &backend, Kind kind, Peer *parent, PeerEvents &events);
-    virtual ~TestPeer();
+    ~TestPeer() override;
     TestPeer(const TestPeer &) = delete;
     TestPeer &operator=(const TestPeer &) = delete;
 
@@ -68,18 +69,19 @@ public:
     // focus, a check box changes its state, and the clicked event follows.
     void userClick();
 
-    // As the components ask it of a peer.
-    void setBounds(const Rect &bounds);
-    void setVisible(bool visible);
-    void setText(const std::string &text);
-    void setFont(const FontSpec &font, Rgb colour);
-    void setAccessibleName(const std::string &name);
-    void invalidate(const std::vector<Rect> &areas);
-    bool hasFocus() const;
-    void takeFocus();
-    void setTabStop(bool tabStop);
-    void sendToBack();
-    void post(std::function<void()> call);
+    // Peer.
+    void setBounds(const Rect &bounds) override;
+    void setVisible(bool visible) override;
+    void setText(const std::string &text) override;
+    void setFont(const FontSpec &font, Rgb colour) override;
+    void setAccessibleName(const std::string &name) override;
+    void invalidate(const std::vector<Rect> &areas) override;
+    bool hasFocus() const override;
+    void takeFocus() override;
+    void setTabStop(bool tabStop) override;
+    void sendToBack() override;
+    void post(std::function<void()> call) override;
+    // What a button's and a window's peers are asked, kept here for tests to read.
     void press();
     void setChecked(bool checked);
     void setFrame(const FrameStyle &style);
@@ -122,40 +124,29 @@ private:
     std::vector<Rect> painted_;
 };
 
-// A test peer as the peer of the interface the components ask for.
-template<class Interface>
-class TestPeerAs : public Interface, public TestPeer
+// A panel, a label or a picture.
+class TestControlPeer : public TestPeer
 {
 public:
     using TestPeer::TestPeer;
-
-    void setBounds(const Rect &bounds) override { TestPeer::setBounds(bounds); }
-    void setVisible(bool visible) override { TestPeer::setVisible(visible); }
-    void setText(const std::string &text) override { TestPeer::setText(text); }
-    void setFont(const FontSpec &font, Rgb colour) override { TestPeer::setFont(font, colour); }
-    void setAccessibleName(const std::string &name) override { TestPeer::setAccessibleName(name); }
-    void invalidate(const std::vector<Rect> &areas) override { TestPeer::invalidate(areas); }
-    bool hasFocus() const override { return TestPeer::hasFocus(); }
-    void takeFocus() override { TestPeer::takeFocus(); }
-    void setTabStop(bool tabStop) override { TestPeer::setTabStop(tabStop); }
-    void sendToBack() override { TestPeer::sendToBack(); }
-    void post(std::function<void()> call) override { TestPeer::post(std::move(call)); }
 };
 
-class TestButtonPeer : public TestPeerAs<ButtonPeer>
+// A push button or a check box, drawn as a plain box.
+class TestButtonPeer : public TestPeer, public ButtonPeer
 {
 public:
-    using TestPeerAs::TestPeerAs;
+    using TestPeer::TestPeer;
 
     void press() override { TestPeer::press(); }
     bool isChecked() const override { return TestPeer::isChecked(); }
     void setChecked(bool checked) override { TestPeer::setChecked(checked); }
 };
 
-class TestWindowPeer : public TestPeerAs<WindowPeer>
+// A form's window.
+class TestWindowPeer : public TestPeer, public WindowPeer
 {
 public:
-    using TestPeerAs::TestPeerAs;
+    using TestPeer::TestPeer;
 
     void setFrame(const FrameStyle &style) override { TestPeer::setFrame(style); }
     Point frameTopLeft() const override { return TestPeer::frameTopLeft(); }
@@ -212,7 +203,6 @@ public:
     Bitmap grab(TestPeer &window);
 
     // Backend.
-    void setUp() override { }
     std::unique_ptr<WindowPeer> createWindow(PeerEvents &events) override;
     std::unique_ptr<Peer> createControl(ControlKind kind, Peer &parent,
                                         PeerEvents &events) override;

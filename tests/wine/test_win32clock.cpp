@@ -13,6 +13,7 @@
 #include <functional>
 
 using namespace std::chrono_literals;
+using win32port::Win32Clock;
 
 namespace {
 

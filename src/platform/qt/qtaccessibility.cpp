@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 
+namespace qtport {
+
 namespace {
 
 // The part of a widget that its window shows: what its ancestors do not cut
@@ -144,7 +146,8 @@ private:
 class LabelAccessible : public ControlAccessible, public QAccessibleTextInterface
 {
 public:
-    explicit LabelAccessible(DrawnWidget *label) : ControlAccessible(label, QAccessible::StaticText)
+    explicit LabelAccessible(QtDrawnWidget *label)
+        : ControlAccessible(label, QAccessible::StaticText)
     { }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -190,15 +193,15 @@ public:
     }
 
 private:
-    QString caption() const { return static_cast<DrawnWidget *>(widget())->text(); }
+    QString caption() const { return static_cast<QtDrawnWidget *>(widget())->text(); }
 };
 
 QAccessibleInterface *describeControl(const QString &, QObject *object)
 {
     // As a window rather than a pane, screen readers announce its caption when it is entered.
-    if (auto *form = qobject_cast<FormWidget *>(object))
+    if (auto *form = qobject_cast<QtFormWidget *>(object))
         return new ContainerAccessible(form, QAccessible::Window);
-    if (auto *drawn = qobject_cast<DrawnWidget *>(object)) {
+    if (auto *drawn = qobject_cast<QtDrawnWidget *>(object)) {
         switch (drawn->kind()) {
         case ControlKind::StaticText:
             return new LabelAccessible(drawn);
@@ -210,18 +213,20 @@ QAccessibleInterface *describeControl(const QString &, QObject *object)
         return new ContainerAccessible(drawn, QAccessible::Pane);
     }
     if (auto *button = qobject_cast<QAbstractButton *>(object); button
-        && (qobject_cast<DrawnWidget *>(button->parentWidget())
-            || qobject_cast<FormWidget *>(button->parentWidget()))) {
+        && (qobject_cast<QtDrawnWidget *>(button->parentWidget())
+            || qobject_cast<QtFormWidget *>(button->parentWidget()))) {
         return new ButtonAccessible(button);
     }
-    if (auto *notice = qobject_cast<Announcement *>(object))
+    if (auto *notice = qobject_cast<QtAnnouncement *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
     return nullptr;
 }
 
 } // namespace
 
-void qtport::installAccessibleControls()
+void installAccessibleControls()
 {
     QAccessible::installFactory(describeControl);
 }
+
+} // namespace qtport

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 
-Announcement::Announcement(QWidget *window) : QWidget(window)
+namespace qtport {
+
+QtAnnouncement::QtAnnouncement(QWidget *window) : QWidget(window)
 {
     // No size, so it is never drawn and never in the way of the mouse.
     setGeometry(0, 0, 0, 0);
     hide();
 }
 
-QWidget *qtport::foremostWindow()
+QWidget *foremostWindow()
 {
     if (QWidget *active = QApplication::activeWindow())
         return active;
@@ -23,15 +25,17 @@ QWidget *qtport::foremostWindow()
 
 // Screen readers speak a notification as it is shown: hidden and shown again,
 // the node says its new text.
-void qtport::announceToScreenReaders(const QString &text)
+void announceToScreenReaders(const QString &text)
 {
     QWidget *window = foremostWindow();
     if (!window)
         return;
-    auto *notice = window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *notice = window->findChild<QtAnnouncement *>(QString(), Qt::FindDirectChildrenOnly);
     if (!notice)
-        notice = new Announcement(window);
+        notice = new QtAnnouncement(window);
     notice->hide();
     notice->setAccessibleName(text);
     notice->show();
 }
+
+} // namespace qtport

@@ -2,17 +2,17 @@
 
 #include <QWidget>
 
+namespace qtport {
+
 // A node that screen readers speak when it appears, and that nobody sees: how
 // a window says something that has no text on the screen, such as a beep.
-class Announcement : public QWidget
+class QtAnnouncement : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Announcement(QWidget *window);
+    explicit QtAnnouncement(QWidget *window);
 };
-
-namespace qtport {
 
 // The window that speaks for the program: the active one, else the first one
 // shown; null while there is none.

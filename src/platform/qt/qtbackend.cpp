@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace qtport {
+
 namespace {
 
 // Runs before Qt starts, which reads its platform from the environment and its
@@ -27,9 +29,9 @@ namespace {
 // the program's name alone: a stray -reverse or -qwindowtitle changes nothing.
 int &beforeQtStarts(int &argc, char **argv)
 {
-    qtport::chooseDisplay(argc > 0 ? argv[0] : "");
-    qtport::tuneDisplay();
-    qtport::readFontConfigurationEarly();
+    chooseDisplay(argc > 0 ? argv[0] : "");
+    tuneDisplay();
+    readFontConfigurationEarly();
     argc = std::min(argc, 1);
     return argc;
 }
@@ -40,11 +42,6 @@ QString toQString(std::string_view text)
 }
 
 } // namespace
-
-std::unique_ptr<Backend> StartBackend(int &argc, char **argv)
-{
-    return std::make_unique<QtBackend>(argc, argv);
-}
 
 QtBackend::QtBackend(int &argc, char **argv) : application_(beforeQtStarts(argc, argv), argv)
 {
@@ -59,12 +56,12 @@ QtBackend::~QtBackend()
 void QtBackend::setUp()
 {
     QApplication::setQuitOnLastWindowClosed(true);
-    qtport::substituteFonts();
-    qtport::presentToDesktop();
-    qtport::installAccessibleControls();
-    qtport::tuneDisplayConnection();
-    qtport::preparePlacement();
-    qtport::quitOnSignals(&application_);
+    substituteFonts();
+    presentToDesktop();
+    installAccessibleControls();
+    tuneDisplayConnection();
+    preparePlacement();
+    quitOnSignals(&application_);
 }
 
 std::unique_ptr<WindowPeer> QtBackend::createWindow(PeerEvents &events)
@@ -74,18 +71,18 @@ std::unique_ptr<WindowPeer> QtBackend::createWindow(PeerEvents &events)
 
 std::unique_ptr<Peer> QtBackend::createControl(ControlKind kind, Peer &parent, PeerEvents &events)
 {
-    return std::make_unique<QtControlPeer>(kind, QtWidget(&parent), events);
+    return std::make_unique<QtControlPeer>(kind, widgetOf(&parent), events);
 }
 
 std::unique_ptr<ButtonPeer> QtBackend::createButton(ButtonKind kind, Peer &parent,
                                                     PeerEvents &events)
 {
-    return std::make_unique<QtButtonPeer>(kind, QtWidget(&parent), events);
+    return std::make_unique<QtButtonPeer>(kind, widgetOf(&parent), events);
 }
 
 TextExtent QtBackend::measureText(const FontSpec &font, std::string_view text)
 {
-    const QFontMetrics metrics(ToQFont(font));
+    const QFontMetrics metrics(toQFont(font));
     return {metrics.horizontalAdvance(toQString(text)), metrics.height(), metrics.ascent()};
 }
 
@@ -130,7 +127,7 @@ std::string QtBackend::executablePath()
 // but keeps its look and remembers its focus, which returns to it after OK.
 void QtBackend::showErrorBox(const std::string &caption, const std::string &text, Peer *owner)
 {
-    QWidget *window = owner ? QtWidget(owner) : QApplication::activeWindow();
+    QWidget *window = owner ? widgetOf(owner) : QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, window);
     box.setWindowModality(Qt::ApplicationModal);
@@ -143,12 +140,12 @@ void QtBackend::showErrorBox(const std::string &caption, const std::string &text
 
 void QtBackend::beep(const std::string &meaning)
 {
-    qtport::playBeep(QString::fromStdString(meaning));
+    playBeep(QString::fromStdString(meaning));
 }
 
 void QtBackend::announce(const std::string &text)
 {
-    qtport::announceToScreenReaders(QString::fromStdString(text));
+    announceToScreenReaders(QString::fromStdString(text));
 }
 
 int QtBackend::runEventLoop()
@@ -156,7 +153,14 @@ int QtBackend::runEventLoop()
     return QApplication::exec();
 }
 
-QWidget *QtWidget(const Peer *counterpart)
+QWidget *widgetOf(const Peer *counterpart)
 {
-    return counterpart ? dynamic_cast<const QtWidgetPeer &>(*counterpart).widget() : nullptr;
+    return counterpart ? dynamic_cast<const QtPeer &>(*counterpart).widget() : nullptr;
+}
+
+} // namespace qtport
+
+std::unique_ptr<Backend> StartBackend(int &argc, char **argv)
+{
+    return std::make_unique<qtport::QtBackend>(argc, argv);
 }

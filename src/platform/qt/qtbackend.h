@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QWidget>
 
+namespace qtport {
+
 // The backend on Qt 6 Widgets, as it runs on Linux: X11 or Wayland.
 class QtBackend : public Backend
 {
@@ -36,4 +38,6 @@ private:
 
 // The widget that stands for a control on Qt: for tests, which look at it as
 // the user's desktop does.
-QWidget *QtWidget(const Peer *counterpart);
+QWidget *widgetOf(const Peer *counterpart);
+
+} // namespace qtport

@@ -8,15 +8,17 @@
 #include <climits>
 #include <cstdlib>
 
+namespace qtport {
+
 // A negative height is the character height alone, which is what Qt's pixel size means.
-QFont ToQFont(const FontSpec &font)
+QFont toQFont(const FontSpec &font)
 {
     QFont result(QString::fromStdString(font.name));
     result.setPixelSize(std::max(1, std::abs(std::max(font.height, -INT_MAX))));
     return result;
 }
 
-QImage ToQImage(const Bitmap &picture)
+QImage toQImage(const Bitmap &picture)
 {
     return QImage(reinterpret_cast<const uchar *>(picture.bits()), picture.width(),
                   picture.height(), picture.width() * 4, QImage::Format_ARGB32_Premultiplied);
@@ -24,14 +26,14 @@ QImage ToQImage(const Bitmap &picture)
 
 void QtCanvas::fill(const Rect &area, Rgb colour)
 {
-    painter_.fillRect(QRect(area.left, area.top, area.width, area.height), ToQColor(colour));
+    painter_.fillRect(QRect(area.left, area.top, area.width, area.height), toQColor(colour));
 }
 
 void QtCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font, Rgb colour)
 {
-    const QFont qtFont = ToQFont(font);
+    const QFont qtFont = toQFont(font);
     painter_.setFont(qtFont);
-    painter_.setPen(ToQColor(colour));
+    painter_.setPen(toQColor(colour));
     const int baseline = y + QFontMetrics(qtFont).ascent();
     painter_.drawText(QPoint(x, baseline), QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
@@ -42,16 +44,18 @@ void QtCanvas::textOut(int x, int y, std::string_view text, const FontSpec &font
 void QtCanvas::draw(int x, int y, const Bitmap &picture)
 {
     constexpr int StripRows = 64;
-    const QImage image = ToQImage(picture);
+    const QImage image = toQImage(picture);
     for (int top = 0; top < picture.height(); top += StripRows) {
         const QRect strip(0, top, picture.width(), std::min(StripRows, picture.height() - top));
         painter_.drawImage(QPoint(x, y + top), image, strip);
     }
 }
 
-void qtport::paintWidget(QWidget *widget, PeerEvents &events)
+void paintWidget(QWidget *widget, PeerEvents &events)
 {
     QPainter painter(widget);
     QtCanvas surface(painter);
     events.paint(surface);
 }
+
+} // namespace qtport

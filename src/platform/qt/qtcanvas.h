@@ -9,14 +9,16 @@
 class QPainter;
 class QWidget;
 
+namespace qtport {
+
 // The components' values as Qt takes them.
-QFont ToQFont(const FontSpec &font);
-inline QColor ToQColor(Rgb colour)
+QFont toQFont(const FontSpec &font);
+inline QColor toQColor(Rgb colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }
 // The picture's own pixels, not a copy: valid while the picture is unchanged.
-QImage ToQImage(const Bitmap &picture);
+QImage toQImage(const Bitmap &picture);
 
 // A canvas that paints with a QPainter.
 class QtCanvas : public Canvas
@@ -31,8 +33,6 @@ public:
 private:
     QPainter &painter_;
 };
-
-namespace qtport {
 
 // Hands a widget's paint event up to its component, which paints on a QtCanvas.
 void paintWidget(QWidget *widget, PeerEvents &events);

@@ -14,6 +14,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace qtport {
+
 namespace {
 
 // A Wayland compositor listens on the socket that WAYLAND_DISPLAY names,
@@ -42,7 +44,7 @@ bool waylandDisplayAnswers()
 bool opens(const QByteArray &platform)
 {
     if (platform == "xcb")
-        return qtport::x11DisplayAnswers();
+        return x11DisplayAnswers();
     if (platform.startsWith("wayland"))
         return waylandDisplayAnswers();
     return true;
@@ -71,7 +73,7 @@ QByteArray described(const char *variable)
 
 } // namespace
 
-void qtport::chooseDisplay(const char *programPath)
+void chooseDisplay(const char *programPath)
 {
     QByteArrayList chosen = qgetenv("QT_QPA_PLATFORM").split(';');
     chosen.removeAll(QByteArray());
@@ -87,3 +89,5 @@ void qtport::chooseDisplay(const char *programPath)
     else
         noDisplay(programPath);
 }
+
+} // namespace qtport

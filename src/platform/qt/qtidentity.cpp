@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace qtport {
+
 namespace {
 
 // The icon's sizes, each a PNG of its own under :/icons, decoded with libpng,
@@ -83,7 +85,7 @@ private:
     static QImage decode(const QString &path)
     {
         return readIcon(path,
-                        [](std::string_view data) { return ToQImage(DecodePng(data)).copy(); });
+                        [](std::string_view data) { return toQImage(DecodePng(data)).copy(); });
     }
 
     QMap<int, QString> files_; // by side
@@ -91,10 +93,12 @@ private:
 
 } // namespace
 
-void qtport::presentToDesktop()
+void presentToDesktop()
 {
     QGuiApplication::setWindowIcon(QIcon(new IconSizes));
     // Wayland desktops find the window's desktop entry, and so its icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLORY_APP_ID));
     setSoundApplicationName(QStringLiteral(PELLORY_APP_NAME));
 }
+
+} // namespace qtport

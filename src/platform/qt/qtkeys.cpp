@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 
-KeyPress qtport::toKeyPress(const QKeyEvent &event)
+namespace qtport {
+
+KeyPress toKeyPress(const QKeyEvent &event)
 {
     KeyPress press;
     switch (event.key()) {
@@ -37,3 +39,5 @@ KeyPress qtport::toKeyPress(const QKeyEvent &event)
     press.alt = event.modifiers() & Qt::AltModifier;
     return press;
 }
+
+} // namespace qtport

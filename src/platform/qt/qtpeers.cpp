@@ -5,12 +5,15 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegion>
 
-DrawnWidget::DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
+namespace qtport {
+
+QtDrawnWidget::QtDrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events)
     : QWidget(parent), kind_(kind), events_(events)
 { }
 
-void DrawnWidget::setText(const QString &text)
+void QtDrawnWidget::setText(const QString &text)
 {
     const QString old = std::exchange(text_, text);
     // Screen readers follow the text both as the control's name and as its text.
@@ -20,14 +23,31 @@ void DrawnWidget::setText(const QString &text)
     QAccessible::updateAccessibility(&changed);
 }
 
-void DrawnWidget::paintEvent(QPaintEvent *)
+void QtDrawnWidget::paintEvent(QPaintEvent *)
 {
-    qtport::paintWidget(this, events_);
+    paintWidget(this, events_);
 }
 
-QtWidgetPeer::~QtWidgetPeer()
+QtPeer::~QtPeer()
 {
     delete widget_.data();
+}
+
+void QtPeer::setFont(const FontSpec &font, Rgb colour)
+{
+    widget_->setFont(toQFont(font));
+    QPalette textColours = widget_->palette();
+    textColours.setColor(QPalette::WindowText, toQColor(colour));
+    textColours.setColor(QPalette::ButtonText, toQColor(colour));
+    widget_->setPalette(textColours);
+}
+
+void QtPeer::invalidate(const std::vector<Rect> &areas)
+{
+    QRegion region;
+    for (const Rect &area : areas)
+        region += QRect(area.left, area.top, area.width, area.height);
+    widget_->update(region);
 }
 
 namespace {
@@ -46,12 +66,12 @@ QWidget *adopted(QWidget *widget)
 } // namespace
 
 QtControlPeer::QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events)
-    : QtPeer(adopted(new DrawnWidget(kind, parent, events)))
+    : QtPeer(adopted(new QtDrawnWidget(kind, parent, events)))
 { }
 
 void QtControlPeer::setText(const std::string &text)
 {
-    static_cast<DrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
+    static_cast<QtDrawnWidget *>(widget_.data())->setText(QString::fromStdString(text));
 }
 
 namespace {
@@ -80,3 +100,5 @@ void QtButtonPeer::setTabStop(bool tabStop)
 {
     widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
+
+} // namespace qtport

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "qtcanvas.h"
 
 #include <QAbstractButton>
 #include <QPointer>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
+
+namespace qtport {
 
 // The widgets that stand for the controls on Qt, and the peers that drive
 // them. Push buttons and check boxes are Qt's own; the controls the components
@@ -15,12 +15,12 @@
 // in qtwindow.
 
 // A control that its component paints: a panel, a label or a picture.
-class DrawnWidget : public QWidget
+class QtDrawnWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    DrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events);
+    QtDrawnWidget(ControlKind kind, QWidget *parent, PeerEvents &events);
 
     ControlKind kind() const { return kind_; }
     // What static text shows, for screen readers; they hear of every change.
@@ -36,25 +36,11 @@ private:
     QString text_;
 };
 
-// The widget that stands for a control, whatever the peer's interface.
-class QtWidgetPeer
+// What every peer does with the widget that stands for its control.
+class QtPeer : public virtual Peer
 {
 public:
     QWidget *widget() const { return widget_; }
-
-protected:
-    explicit QtWidgetPeer(QWidget *widget) : widget_(widget) { }
-    ~QtWidgetPeer();
-
-    QPointer<QWidget> widget_;
-};
-
-// What every peer does with its widget.
-template<class Interface>
-class QtPeer : public Interface, public QtWidgetPeer
-{
-public:
-    explicit QtPeer(QWidget *widget) : QtWidgetPeer(widget) { }
 
     void setBounds(const Rect &bounds) override
     {
@@ -69,16 +55,21 @@ public:
     void invalidate(const std::vector<Rect> &areas) override;
     bool hasFocus() const override { return widget_->hasFocus(); }
     void takeFocus() override { widget_->setFocus(Qt::TabFocusReason); }
-    void setTabStop(bool) override { }
     void sendToBack() override { widget_->lower(); }
     void post(std::function<void()> call) override
     {
         QMetaObject::invokeMethod(widget_, std::move(call), Qt::QueuedConnection);
     }
+
+protected:
+    explicit QtPeer(QWidget *widget) : widget_(widget) { }
+    ~QtPeer() override;
+
+    QPointer<QWidget> widget_;
 };
 
 // A panel, a label or a picture, painted by its component.
-class QtControlPeer : public QtPeer<Peer>
+class QtControlPeer : public QtPeer
 {
 public:
     QtControlPeer(ControlKind kind, QWidget *parent, PeerEvents &events);
@@ -87,7 +78,7 @@ public:
 };
 
 // Qt's own push button or check box.
-class QtButtonPeer : public QtPeer<ButtonPeer>
+class QtButtonPeer : public QtPeer, public ButtonPeer
 {
 public:
     QtButtonPeer(ButtonKind kind, QWidget *parent, PeerEvents &events);
@@ -102,21 +93,4 @@ private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget_.data()); }
 };
 
-template<class Interface>
-void QtPeer<Interface>::setFont(const FontSpec &font, Rgb colour)
-{
-    widget_->setFont(ToQFont(font));
-    QPalette textColours = widget_->palette();
-    textColours.setColor(QPalette::WindowText, ToQColor(colour));
-    textColours.setColor(QPalette::ButtonText, ToQColor(colour));
-    widget_->setPalette(textColours);
-}
-
-template<class Interface>
-void QtPeer<Interface>::invalidate(const std::vector<Rect> &areas)
-{
-    QRegion region;
-    for (const Rect &area : areas)
-        region += QRect(area.left, area.top, area.width, area.height);
-    widget_->update(region);
-}
+} // namespace qtport

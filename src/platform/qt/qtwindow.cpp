@@ -6,43 +6,45 @@
 
 #include <QKeyEvent>
 
-FormWidget::FormWidget(PeerEvents &events) : events_(events)
+namespace qtport {
+
+QtFormWidget::QtFormWidget(PeerEvents &events) : events_(events)
 {
     installEventFilter(this);
 }
 
-bool FormWidget::event(QEvent *event)
+bool QtFormWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         events_.activated();
     return QWidget::event(event);
 }
 
-bool FormWidget::eventFilter(QObject *watched, QEvent *event)
+bool QtFormWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress
-        && events_.keyPressed(qtport::toKeyPress(*static_cast<QKeyEvent *>(event))))
+        && events_.keyPressed(toKeyPress(*static_cast<QKeyEvent *>(event))))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-void FormWidget::paintEvent(QPaintEvent *)
+void QtFormWidget::paintEvent(QPaintEvent *)
 {
-    qtport::paintWidget(this, events_);
+    paintWidget(this, events_);
 }
 
-void FormWidget::closeEvent(QCloseEvent *event)
+void QtFormWidget::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     events_.closed();
 }
 
-void FormWidget::resizeEvent(QResizeEvent *)
+void QtFormWidget::resizeEvent(QResizeEvent *)
 {
     events_.resized({width(), height()});
 }
 
-QtWindowPeer::QtWindowPeer(PeerEvents &events) : QtPeer(new FormWidget(events)) { }
+QtWindowPeer::QtWindowPeer(PeerEvents &events) : QtPeer(new QtFormWidget(events)) { }
 
 void QtWindowPeer::setBounds(const Rect &bounds)
 {
@@ -82,10 +84,12 @@ Point QtWindowPeer::frameTopLeft() const
 
 void QtWindowPeer::moveFrameTo(Point corner)
 {
-    qtport::placeFrame(widget_, QPoint(corner.x, corner.y));
+    placeFrame(widget_, QPoint(corner.x, corner.y));
 }
 
 void QtWindowPeer::closeWindow()
 {
     widget_->close();
 }
+
+} // namespace qtport

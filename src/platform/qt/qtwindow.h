@@ -2,16 +2,18 @@
 
 #include "qtpeers.h"
 
+namespace qtport {
+
 // A form's window on Qt: the widget that hands its events up, and the peer that
 // gives it its frame, moves it and closes it.
 
 // A top-level window: a form.
-class FormWidget : public QWidget
+class QtFormWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FormWidget(PeerEvents &events);
+    explicit QtFormWidget(PeerEvents &events);
 
 protected:
     bool event(QEvent *event) override;
@@ -26,7 +28,7 @@ private:
 };
 
 // A form's top-level window.
-class QtWindowPeer : public QtPeer<WindowPeer>
+class QtWindowPeer : public QtPeer, public WindowPeer
 {
 public:
     explicit QtWindowPeer(PeerEvents &events);
@@ -41,3 +43,5 @@ public:
 private:
     bool sizeable_ = true;
 };
+
+} // namespace qtport

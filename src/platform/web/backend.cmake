@@ -6,8 +6,11 @@ target_sources(platform PRIVATE
     ${web}/webcanvas.cpp
     ${web}/webclock.cpp
     ${web}/webdom.cpp
+    ${web}/webdrawing.cpp
+    ${web}/webfonts.cpp
     ${web}/webkeys.cpp
     ${web}/webpeers.cpp
+    ${web}/websound.cpp
     ${web}/webwindow.cpp
 )
 set_source_files_properties(${web}/webbackend.cpp PROPERTIES COMPILE_DEFINITIONS

@@ -1,46 +1,11 @@
 #include "webbackend.h"
 
+#include "websound.h"
 #include "webwindow.h"
 
-#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-
-// The system's default beep: a short tone through Web Audio. The browser lets
-// a page make sound only once the user has clicked or pressed a key in it, and
-// not every event counts (Escape does not): the audio is made at the first
-// click or key, and woken by every later one while it sleeps, and again when a
-// beep is due, by which time the user has clicked Start.
-EM_JS(void, prepareSound, (), {
-    Module.pelloryWakeSound = function()
-    {
-        const AudioContext = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContext)
-            return;
-        Module.pelloryAudio = Module.pelloryAudio || new AudioContext();
-        if (Module.pelloryAudio.state != "running")
-            Module.pelloryAudio.resume();
-    };
-    for (const type of["pointerdown", "keydown"])
-        document.addEventListener(type, Module.pelloryWakeSound, {capture : true});
-});
-
-// A tone started while the audio wakes sounds once it is awake.
-EM_JS(void, playTone, (), {
-    Module.pelloryWakeSound();
-    const audio = Module.pelloryAudio;
-    if (!audio)
-        return;
-    const tone = audio.createOscillator();
-    const volume = audio.createGain();
-    tone.frequency.value = 880;
-    volume.gain.setValueAtTime(0.25, audio.currentTime);
-    volume.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + 0.2);
-    tone.connect(volume).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.2);
-});
 
 namespace webport {
 
@@ -83,15 +48,14 @@ std::unique_ptr<WindowPeer> WebBackend::createWindow(PeerEvents &events)
 
 std::unique_ptr<Peer> WebBackend::createControl(ControlKind kind, Peer &parent, PeerEvents &events)
 {
-    return std::make_unique<WebControlPeer>(kind, dynamic_cast<WebElementPeer &>(parent), events,
+    return std::make_unique<WebControlPeer>(kind, dynamic_cast<WebPeer &>(parent), events,
                                             drawing_);
 }
 
 std::unique_ptr<ButtonPeer> WebBackend::createButton(ButtonKind kind, Peer &parent,
                                                      PeerEvents &events)
 {
-    return std::make_unique<WebButtonPeer>(kind, dynamic_cast<WebElementPeer &>(parent), events,
-                                           drawing_);
+    return std::make_unique<WebButtonPeer>(kind, dynamic_cast<WebPeer &>(parent), events, drawing_);
 }
 
 TextExtent WebBackend::measureText(const FontSpec &font, std::string_view text)

@@ -1,8 +1,5 @@
 #include "webdom.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace webport {
 
 val createElement(const std::string &tag, const std::string &className)
@@ -20,18 +17,6 @@ void placeElement(const val &element, const Rect &bounds)
     style.set("top", std::to_string(bounds.top) + "px");
     style.set("width", std::to_string(bounds.width) + "px");
     style.set("height", std::to_string(bounds.height) + "px");
-}
-
-// A positive height is the line's, of which the characters take 11 parts in 13.
-int cssPixels(const FontSpec &font)
-{
-    return std::max(font.height < 0 ? -font.height : font.height * 11 / 13, 1);
-}
-
-std::string cssFont(const FontSpec &font, int pixels)
-{
-    return std::to_string(pixels) + "px \"" + font.name
-            + "\", \"DejaVu Sans Condensed\", \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif";
 }
 
 std::string cssColour(Rgb colour)

@@ -1,5 +1,6 @@
 #include "webpeers.h"
 
+#include "webcanvas.h"
 #include "webwindow.h"
 
 #include <emscripten/eventloop.h>
@@ -43,8 +44,7 @@ std::string newId()
 
 } // namespace
 
-WebElementPeer::WebElementPeer(val element, WebElementPeer *parent, PeerEvents &events,
-                               WebDrawing &drawing)
+WebPeer::WebPeer(val element, WebPeer *parent, PeerEvents &events, WebDrawing &drawing)
     : element_(std::move(element)), parent_(parent), events_(events), drawing_(drawing)
 {
     if (!parent_)
@@ -53,9 +53,9 @@ WebElementPeer::WebElementPeer(val element, WebElementPeer *parent, PeerEvents &
     parent_->element_.call<void>("appendChild", element_);
 }
 
-WebElementPeer::~WebElementPeer()
+WebPeer::~WebPeer()
 {
-    for (WebElementPeer *child : children_)
+    for (WebPeer *child : children_)
         child->parent_ = nullptr;
     if (parent_)
         std::erase(parent_->children_, this);
@@ -63,7 +63,7 @@ WebElementPeer::~WebElementPeer()
 }
 
 // What it covered and what it covers now are painted again.
-void WebElementPeer::setBounds(const Rect &bounds)
+void WebPeer::setBounds(const Rect &bounds)
 {
     invalidate({{0, 0, bounds_.width, bounds_.height}});
     bounds_ = bounds;
@@ -71,7 +71,7 @@ void WebElementPeer::setBounds(const Rect &bounds)
     invalidate({{0, 0, bounds_.width, bounds_.height}});
 }
 
-void WebElementPeer::setVisible(bool visible)
+void WebPeer::setVisible(bool visible)
 {
     if (visible == visible_)
         return;
@@ -83,13 +83,13 @@ void WebElementPeer::setVisible(bool visible)
         invalidate({{0, 0, bounds_.width, bounds_.height}});
 }
 
-void WebElementPeer::setAccessibleName(const std::string &name)
+void WebPeer::setAccessibleName(const std::string &name)
 {
     element_.call<void>("setAttribute", std::string("aria-label"), name);
 }
 
 // Only what can be seen is painted.
-void WebElementPeer::invalidate(const std::vector<Rect> &areas)
+void WebPeer::invalidate(const std::vector<Rect> &areas)
 {
     if (!showing())
         return;
@@ -104,18 +104,18 @@ void WebElementPeer::invalidate(const std::vector<Rect> &areas)
     window().invalidateWindow(seen);
 }
 
-bool WebElementPeer::hasFocus() const
+bool WebPeer::hasFocus() const
 {
     return document()["activeElement"].strictlyEquals(focusable());
 }
 
-void WebElementPeer::takeFocus()
+void WebPeer::takeFocus()
 {
     focusable().call<void>("focus");
 }
 
 // Below its siblings in the canvas's painting and in the page's stacking.
-void WebElementPeer::sendToBack()
+void WebPeer::sendToBack()
 {
     if (!parent_)
         return;
@@ -124,14 +124,14 @@ void WebElementPeer::sendToBack()
     element_["style"].set("zIndex", "0");
 }
 
-void WebElementPeer::post(std::function<void()> call)
+void WebPeer::post(std::function<void()> call)
 {
     posted.push_back({alive_, std::move(call)});
     if (!std::exchange(turnRequested, true))
         emscripten_set_timeout(runPosted, 0, nullptr);
 }
 
-Rect WebElementPeer::boundsInWindow() const
+Rect WebPeer::boundsInWindow() const
 {
     if (!parent_)
         return {0, 0, bounds_.width, bounds_.height};
@@ -139,25 +139,25 @@ Rect WebElementPeer::boundsInWindow() const
     return {parent.left + bounds_.left, parent.top + bounds_.top, bounds_.width, bounds_.height};
 }
 
-Rect WebElementPeer::visibleInWindow() const
+Rect WebPeer::visibleInWindow() const
 {
     return parent_ ? boundsInWindow().intersected(parent_->visibleInWindow()) : boundsInWindow();
 }
 
-bool WebElementPeer::showing() const
+bool WebPeer::showing() const
 {
     return visible_ && (!parent_ || parent_->showing());
 }
 
-WebWindowPeer &WebElementPeer::window()
+WebWindowPeer &WebPeer::window()
 {
-    WebElementPeer *top = this;
+    WebPeer *top = this;
     while (top->parent_)
         top = top->parent_;
     return static_cast<WebWindowPeer &>(*top);
 }
 
-void WebElementPeer::paintTree(val &context, const Rect &clip)
+void WebPeer::paintTree(val &context, const Rect &clip)
 {
     const Rect area = visibleInWindow().intersected(clip);
     if (!visible_ || area.isEmpty())
@@ -175,7 +175,7 @@ void WebElementPeer::paintTree(val &context, const Rect &clip)
         events_.paint(canvas);
         context.call<void>("restore");
     }
-    for (WebElementPeer *child : children_)
+    for (WebPeer *child : children_)
         child->paintTree(context, area);
 }
 
@@ -203,7 +203,7 @@ val controlElement(ControlKind kind)
 
 } // namespace
 
-WebControlPeer::WebControlPeer(ControlKind kind, WebElementPeer &parent, PeerEvents &events,
+WebControlPeer::WebControlPeer(ControlKind kind, WebPeer &parent, PeerEvents &events,
                                WebDrawing &drawing)
     : WebPeer(controlElement(kind), &parent, events, drawing),
       id_(kind == ControlKind::Container ? newId() : std::string())
@@ -229,7 +229,7 @@ void WebControlPeer::takeFocus()
 {
     if (!id_.empty())
         element_.set("tabIndex", -1);
-    WebElementPeer::takeFocus();
+    WebPeer::takeFocus();
 }
 
 // The page itself losing the focus keeps the panel the page's focused element,
@@ -262,7 +262,7 @@ val buttonElement(ButtonKind kind)
 
 } // namespace
 
-WebButtonPeer::WebButtonPeer(ButtonKind kind, WebElementPeer &parent, PeerEvents &events,
+WebButtonPeer::WebButtonPeer(ButtonKind kind, WebPeer &parent, PeerEvents &events,
                              WebDrawing &drawing)
     : WebPeer(buttonElement(kind), &parent, events, drawing),
       input_(kind == ButtonKind::PushButton ? element_ : element_["firstChild"]),

@@ -7,8 +7,8 @@
 // readers read, whose looks their components paint on the window's one
 // <canvas>, beneath them all.
 
-#include "webcanvas.h"
 #include "webdom.h"
+#include "webdrawing.h"
 
 #include <emscripten/html5.h>
 
@@ -20,36 +20,30 @@ namespace webport {
 
 class WebWindowPeer;
 
-// The canvas's helpers, shared by every window: they are kept between paints.
-struct WebDrawing
-{
-    TextMeasurer text;
-    PictureStrip pictures;
-};
-
 // What every control's element shares: its place and visibility, focus,
 // stacking, the calls posted for later, and the part of the window's canvas
 // it paints, where its component paints it.
-class WebElementPeer
+class WebPeer : public virtual Peer
 {
 public:
-    WebElementPeer(val element, WebElementPeer *parent, PeerEvents &events, WebDrawing &drawing);
-    virtual ~WebElementPeer();
-    WebElementPeer(const WebElementPeer &) = delete;
-    WebElementPeer &operator=(const WebElementPeer &) = delete;
+    WebPeer(val element, WebPeer *parent, PeerEvents &events, WebDrawing &drawing);
+    ~WebPeer() override;
+    WebPeer(const WebPeer &) = delete;
+    WebPeer &operator=(const WebPeer &) = delete;
 
     const val &element() const { return element_; }
     // The element that takes the focus: the element itself, or a check box's box.
     virtual val focusable() const { return element_; }
 
-    void setBounds(const Rect &bounds);
-    void setVisible(bool visible);
-    void setAccessibleName(const std::string &name);
-    void invalidate(const std::vector<Rect> &areas);
-    bool hasFocus() const;
-    void takeFocus();
-    void sendToBack();
-    void post(std::function<void()> call);
+    // Peer.
+    void setBounds(const Rect &bounds) override;
+    void setVisible(bool visible) override;
+    void setAccessibleName(const std::string &name) override;
+    void invalidate(const std::vector<Rect> &areas) override;
+    bool hasFocus() const override;
+    void takeFocus() override;
+    void sendToBack() override;
+    void post(std::function<void()> call) override;
 
     // Its bounds in its window's client area, and the part of them that shows.
     Rect boundsInWindow() const;
@@ -65,37 +59,15 @@ protected:
     virtual bool paintsOnCanvas() const { return true; }
 
     val element_;
-    WebElementPeer *parent_;
+    WebPeer *parent_;
     PeerEvents &events_;
     WebDrawing &drawing_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 private:
-    std::vector<WebElementPeer *> children_; // the lowest first
+    std::vector<WebPeer *> children_; // the lowest first
     Rect bounds_;
     bool visible_ = true;
-};
-
-// An element peer as the peer of the interface the components ask for.
-template<class Interface>
-class WebPeer : public Interface, public WebElementPeer
-{
-public:
-    using WebElementPeer::WebElementPeer;
-
-    void setBounds(const Rect &bounds) override { WebElementPeer::setBounds(bounds); }
-    void setVisible(bool visible) override { WebElementPeer::setVisible(visible); }
-    void setFont(const FontSpec &, Rgb) override { }
-    void setAccessibleName(const std::string &name) override
-    {
-        WebElementPeer::setAccessibleName(name);
-    }
-    void invalidate(const std::vector<Rect> &areas) override { WebElementPeer::invalidate(areas); }
-    bool hasFocus() const override { return WebElementPeer::hasFocus(); }
-    void takeFocus() override { WebElementPeer::takeFocus(); }
-    void setTabStop(bool) override { }
-    void sendToBack() override { WebElementPeer::sendToBack(); }
-    void post(std::function<void()> call) override { WebElementPeer::post(std::move(call)); }
 };
 
 // A panel, a label or a picture: a <div>, painted on the canvas by its
@@ -103,11 +75,10 @@ public:
 // picture is an image to them, named by its accessible name. A panel takes the
 // focus from the arrow keys, as on the desktop, and is focusable only while it
 // has it, so that screen readers pass over it as they do over any panel.
-class WebControlPeer : public WebPeer<Peer>
+class WebControlPeer : public WebPeer
 {
 public:
-    WebControlPeer(ControlKind kind, WebElementPeer &parent, PeerEvents &events,
-                   WebDrawing &drawing);
+    WebControlPeer(ControlKind kind, WebPeer &parent, PeerEvents &events, WebDrawing &drawing);
     ~WebControlPeer() override;
 
     void setText(const std::string &text) override;
@@ -120,10 +91,10 @@ private:
 };
 
 // The page's own push button or check box, which the browser draws.
-class WebButtonPeer : public WebPeer<ButtonPeer>
+class WebButtonPeer : public WebPeer, public ButtonPeer
 {
 public:
-    WebButtonPeer(ButtonKind kind, WebElementPeer &parent, PeerEvents &events, WebDrawing &drawing);
+    WebButtonPeer(ButtonKind kind, WebPeer &parent, PeerEvents &events, WebDrawing &drawing);
     ~WebButtonPeer() override;
 
     val focusable() const override { return input_; }

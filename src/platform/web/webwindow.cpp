@@ -67,14 +67,14 @@ void WebWindowPeer::setBounds(const Rect &bounds)
     if (bounds.size() != client_)
         pixelRatio_ = 0;
     client_ = bounds.size();
-    WebElementPeer::setBounds({0, 0, client_.width, client_.height});
+    WebPeer::setBounds({0, 0, client_.width, client_.height});
     fitCanvasToScreen();
 }
 
 // Shown for the first time, it becomes the active window, as on a desktop.
 void WebWindowPeer::setVisible(bool visible)
 {
-    WebElementPeer::setVisible(visible);
+    WebPeer::setVisible(visible);
     frame_["style"].set("display", visible ? "" : "none");
     if (visible && !std::exchange(shownBefore_, true))
         post([this] { events_.activated(); });

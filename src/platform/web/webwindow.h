@@ -13,7 +13,7 @@ namespace webport {
 // window and the controls its components paint are painted on, only where
 // something asked, at the next frame the browser draws, and as sharp as the
 // screen's pixels allow. A key anywhere in it goes to the form first.
-class WebWindowPeer : public WebPeer<WindowPeer>
+class WebWindowPeer : public WebPeer, public WindowPeer
 {
 public:
     // closed is told when the window has closed.
@@ -23,7 +23,6 @@ public:
     void setBounds(const Rect &bounds) override;
     void setVisible(bool visible) override;
     void setText(const std::string &text) override;
-    void setFrame(const FrameStyle &) override { }
     // A page places no window of its own: the frame stays where the page puts it.
     Point frameTopLeft() const override { return corner_; }
     void moveFrameTo(Point corner) override { corner_ = corner; }

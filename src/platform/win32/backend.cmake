@@ -4,6 +4,8 @@ set(win32 ${CMAKE_CURRENT_LIST_DIR})
 target_sources(platform PRIVATE
     ${win32}/win32backend.cpp
     ${win32}/win32canvas.cpp
+    ${win32}/win32drawing.cpp
+    ${win32}/win32fonts.cpp
     ${win32}/win32clock.cpp
     ${win32}/win32keys.cpp
     ${win32}/win32peers.cpp

@@ -8,13 +8,7 @@
 #include <commctrl.h>
 #include <imm.h>
 
-using win32port::toUtf16;
-using win32port::toUtf8;
-
-std::unique_ptr<Backend> StartBackend(int &, char **)
-{
-    return std::make_unique<Win32Backend>();
-}
+namespace win32port {
 
 // The program takes no typed text, so it has no input method: with one, the
 // system gives the thread a window of the input method's and, with it, one of
@@ -137,21 +131,23 @@ void Win32Backend::beep(const std::string &)
     MessageBeep(MB_OK);
 }
 
-// Screen readers on Windows have no call to say a text that nothing on the
-// screen shows. The beep itself is shown to those who cannot hear it by the
-// system's own visual notifications for sounds.
-void Win32Backend::announce(const std::string &) { }
-
 // A key goes to its form before the focused control gets it, or is translated
 // into characters.
 int Win32Backend::runEventLoop()
 {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (win32port::formTakesKey(message))
+        if (formTakesKey(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return message.message == WM_QUIT ? int(message.wParam) : 1;
+}
+
+} // namespace win32port
+
+std::unique_ptr<Backend> StartBackend(int &, char **)
+{
+    return std::make_unique<win32port::Win32Backend>();
 }

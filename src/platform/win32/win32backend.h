@@ -1,11 +1,13 @@
 #pragma once
 
-#include "win32canvas.h"
 #include "win32clock.h"
+#include "win32drawing.h"
 
 #include "platform/backend.h"
 
 #include <windows.h>
+
+namespace win32port {
 
 // The backend on the Windows API itself: USER windows and the system's own
 // controls, GDI painting, resources in the executable.
@@ -28,12 +30,16 @@ public:
     std::string executablePath() override;
     void showErrorBox(const std::string &caption, const std::string &text, Peer *owner) override;
     void beep(const std::string &meaning) override;
-    void announce(const std::string &text) override;
+    // Nothing is announced: screen readers on Windows have no call to say a
+    // text that nothing on the screen shows. The beep itself is shown to those
+    // who cannot hear it by the system's own visual notifications for sounds.
     int runEventLoop() override;
 
 private:
-    DrawingResources drawing_;
+    Win32Drawing drawing_;
     // Measures text as the screen shows it.
     HDC screen_;
     Win32Clock clock_;
 };
+
+} // namespace win32port

@@ -6,19 +6,21 @@
 #include <chrono>
 #include <utility>
 
+namespace win32port {
+
 namespace {
 
 constexpr wchar_t ClockClass[] = L"PelloryClock";
 // The clock's one window timer; WM_TIMER of any other id is not the clock's.
 constexpr UINT_PTR AlarmTimer = 1;
 
-// A window timer is left running after it went off, to be set anew by the alarm
-// set next, only where it goes off again at least NearEnough before the
-// earliest alarm, and no sooner than Unhurried: the next frame of an animation
-// sets it anew long before that, where a timer going off in a moment, or for
-// the earliest alarm itself, is better set for that alarm at once.
-constexpr std::chrono::milliseconds NearEnough{20};
-constexpr std::chrono::milliseconds Unhurried{200};
+// A window timer that went off is left running, to be set anew by the alarm
+// set next, only where it repeats at LeastPeriodLeftRunning or longer and goes
+// off again at least LeastLeadOnAlarm before the earliest alarm: the next frame
+// of an animation sets it anew long before that. A timer that would go off in
+// a moment, or for the earliest alarm itself, is better set for that alarm at once.
+constexpr std::chrono::milliseconds LeastLeadOnAlarm{20};
+constexpr std::chrono::milliseconds LeastPeriodLeftRunning{200};
 
 // How long a wait for a time to come lasts, at least 0, in whole milliseconds up.
 long long millisecondsUntil(std::chrono::steady_clock::time_point time)
@@ -154,7 +156,8 @@ void Win32Clock::timerWentOff()
     alarms_.fireDue();
     --firing_;
     const bool leaveRunning = !wanted_
-            || (!early && period_ >= Unhurried && nextGoingOff_ <= *wanted_ - NearEnough);
+            || (!early && period_ >= LeastPeriodLeftRunning
+                && nextGoingOff_ <= *wanted_ - LeastLeadOnAlarm);
     if (!leaveRunning)
         startWindowTimer(*wanted_);
 }
@@ -176,3 +179,5 @@ void Win32Clock::stopWindowTimer()
     timerSetFor_.reset();
     setFinerTick(false);
 }
+
+} // namespace win32port

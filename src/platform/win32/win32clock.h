@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace win32port {
+
 // The platform's clock on Windows: its timer is a window timer (SetTimer) of a
 // message-only window of the clock's own, so the alarms' calls run on the
 // user-interface thread as its WM_TIMER messages are handled. Every message
@@ -60,3 +62,5 @@ private:
     int firing_ = 0;
     AlarmList alarms_{[this](std::optional<TimePoint> earliest) { armTimer(earliest); }};
 };
+
+} // namespace win32port

@@ -1,5 +1,6 @@
 #include "win32peers.h"
 
+#include "win32canvas.h"
 #include "win32unicode.h"
 
 #include "platform/sysutils.h"
@@ -9,7 +10,7 @@
 
 #include <utility>
 
-using win32port::toUtf16;
+namespace win32port {
 
 namespace {
 
@@ -33,7 +34,7 @@ WNDCLASSEXW Win32Peer::ownWindowClass(const wchar_t *name)
     return windowClass;
 }
 
-Win32Peer::Win32Peer(Peer *parent, PeerEvents &events, DrawingResources &drawing)
+Win32Peer::Win32Peer(Peer *parent, PeerEvents &events, Win32Drawing &drawing)
     : parent_(parent ? dynamic_cast<Win32Peer *>(parent) : nullptr), events_(events),
       drawing_(drawing)
 { }
@@ -186,7 +187,7 @@ void Win32Peer::paint()
     PAINTSTRUCT painting;
     const HDC dc = BeginPaint(window_, &painting);
     if (!IsRectEmpty(&painting.rcPaint)) {
-        PaintBuffer buffer(dc, painting.rcPaint, drawing_.paintBitmap);
+        Win32PaintBuffer buffer(dc, painting.rcPaint, drawing_.paintBitmap);
         paintSurface(buffer.dc());
     }
     EndPaint(window_, &painting);
@@ -284,12 +285,6 @@ void Win32Peer::takeFocus()
     SetFocus(window_);
 }
 
-void Win32Peer::setTabStop(bool tabStop)
-{
-    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-    SetWindowLongPtrW(window_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-}
-
 // One message at a time asks for the next call; a queue the system refused to
 // post to asks again at the next call posted.
 void Win32Peer::post(std::function<void()> call)
@@ -315,8 +310,8 @@ void Win32ControlPeer::registerWindowClass()
 }
 
 Win32ControlPeer::Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events,
-                                   DrawingResources &drawing)
-    : Win32PeerAs(&parent, events, drawing), kind_(kind)
+                                   Win32Drawing &drawing)
+    : Win32Peer(&parent, events, drawing), kind_(kind)
 {
     if (kind == ControlKind::Container)
         create(PanelClassName, ChildStyle | WS_CLIPCHILDREN);
@@ -349,8 +344,8 @@ const std::string &Win32ControlPeer::textForWindow() const
 }
 
 Win32ButtonPeer::Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events,
-                                 DrawingResources &drawing)
-    : Win32PeerAs(&parent, events, drawing), kind_(kind)
+                                 Win32Drawing &drawing)
+    : Win32Peer(&parent, events, drawing), kind_(kind)
 {
     create(WC_BUTTONW,
            ChildStyle | (kind == ButtonKind::CheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON));
@@ -383,3 +378,5 @@ void Win32ButtonPeer::setChecked(bool checked)
     if (kind_ == ButtonKind::CheckBox)
         SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
+
+} // namespace win32port

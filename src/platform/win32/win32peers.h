@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32canvas.h"
+#include "win32drawing.h"
 
 #include "platform/backend.h"
 
@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace win32port {
 
 // Every control is a window of its own, as screen readers and the system's
 // keyboard focus want it. Forms and panels are windows of this program's own
@@ -24,10 +26,10 @@
 // peer (Win32Backend::createWindow, createControl, createButton): a window
 // (win32window.h), a panel, label or picture (Win32ControlPeer), or a button
 // (Win32ButtonPeer).
-class Win32Peer
+class Win32Peer : public virtual Peer
 {
 public:
-    virtual ~Win32Peer();
+    ~Win32Peer() override;
     Win32Peer(const Win32Peer &) = delete;
     Win32Peer &operator=(const Win32Peer &) = delete;
 
@@ -36,17 +38,16 @@ public:
 
     HWND handle() const { return window_; }
 
-    // As the components ask it of a peer.
-    void setBounds(const Rect &bounds);
-    void setVisible(bool visible);
-    void setText(const std::string &text);
-    void setAccessibleName(const std::string &name);
-    void invalidate(const std::vector<Rect> &areas);
-    bool hasFocus() const;
-    void takeFocus();
-    void setTabStop(bool tabStop);
-    void sendToBack();
-    void post(std::function<void()> call);
+    // Peer.
+    void setBounds(const Rect &bounds) override;
+    void setVisible(bool visible) override;
+    void setText(const std::string &text) override;
+    void setAccessibleName(const std::string &name) override;
+    void invalidate(const std::vector<Rect> &areas) override;
+    bool hasFocus() const override;
+    void takeFocus() override;
+    void sendToBack() override;
+    void post(std::function<void()> call) override;
 
     // Moves the window to its bounds, as its form shows for the first time.
     void place();
@@ -55,7 +56,7 @@ protected:
     // The peer of each kind makes its window once it is whole (create()), and
     // destroys it while it still is (destroyHandle()): the window's messages
     // are handled by the peer of its kind from its first to its last.
-    Win32Peer(Peer *parent, PeerEvents &events, DrawingResources &drawing);
+    Win32Peer(Peer *parent, PeerEvents &events, Win32Drawing &drawing);
 
     // A window class of this program's own, handing its messages to its peers.
     static WNDCLASSEXW ownWindowClass(const wchar_t *name);
@@ -75,7 +76,7 @@ protected:
 
     Win32Peer *parent_;
     PeerEvents &events_;
-    DrawingResources &drawing_;
+    Win32Drawing &drawing_;
     HWND window_ = nullptr;
     Rect bounds_;
     std::string text_;
@@ -105,34 +106,12 @@ private:
     bool runRequested_ = false;
 };
 
-// A Win32 peer as the peer of the interface the components ask for.
-template<class Interface>
-class Win32PeerAs : public Interface, public Win32Peer
-{
-public:
-    void setBounds(const Rect &bounds) override { Win32Peer::setBounds(bounds); }
-    void setVisible(bool visible) override { Win32Peer::setVisible(visible); }
-    void setText(const std::string &text) override { Win32Peer::setText(text); }
-    // Only the system's buttons draw text themselves.
-    void setFont(const FontSpec &, Rgb) override { }
-    void setAccessibleName(const std::string &name) override { Win32Peer::setAccessibleName(name); }
-    void invalidate(const std::vector<Rect> &areas) override { Win32Peer::invalidate(areas); }
-    bool hasFocus() const override { return Win32Peer::hasFocus(); }
-    void takeFocus() override { Win32Peer::takeFocus(); }
-    void setTabStop(bool tabStop) override { Win32Peer::setTabStop(tabStop); }
-    void sendToBack() override { Win32Peer::sendToBack(); }
-    void post(std::function<void()> call) override { Win32Peer::post(std::move(call)); }
-
-protected:
-    using Win32Peer::Win32Peer;
-};
-
 // A panel (a window of this program's own class), a label or a picture (the
 // system's STATIC), painted by its component.
-class Win32ControlPeer : public Win32PeerAs<Peer>
+class Win32ControlPeer : public Win32Peer
 {
 public:
-    Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);
+    Win32ControlPeer(ControlKind kind, Peer &parent, PeerEvents &events, Win32Drawing &drawing);
     ~Win32ControlPeer() override;
 
     // The window class of panels, registered once before the first peer.
@@ -147,10 +126,10 @@ private:
 };
 
 // The system's own push button or check box, which draws itself.
-class Win32ButtonPeer : public Win32PeerAs<ButtonPeer>
+class Win32ButtonPeer : public Win32Peer, public ButtonPeer
 {
 public:
-    Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events, DrawingResources &drawing);
+    Win32ButtonPeer(ButtonKind kind, Peer &parent, PeerEvents &events, Win32Drawing &drawing);
     ~Win32ButtonPeer() override;
 
     void setFont(const FontSpec &font, Rgb colour) override;
@@ -164,3 +143,5 @@ protected:
 private:
     ButtonKind kind_;
 };
+
+} // namespace win32port

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace win32port {
+
 namespace {
 
 constexpr wchar_t FormClassName[] = L"PelloryForm";
@@ -65,8 +67,8 @@ Win32WindowPeer *Win32WindowPeer::ofForm(HWND window)
 }
 
 // The frame is the system's own as the window is made: no resize to tell of.
-Win32WindowPeer::Win32WindowPeer(PeerEvents &events, DrawingResources &drawing)
-    : Win32PeerAs(nullptr, events, drawing), settingFrame_(true)
+Win32WindowPeer::Win32WindowPeer(PeerEvents &events, Win32Drawing &drawing)
+    : Win32Peer(nullptr, events, drawing), settingFrame_(true)
 {
     create(FormClassName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
     settingFrame_ = false;
@@ -156,7 +158,7 @@ void Win32WindowPeer::setClientSize(Size client)
     const int height = frame.bottom - frame.top;
     const bool settingFrame = std::exchange(settingFrame_, true);
     if (IsIconic(window_)) {
-        win32port::changeRestoredFrame(window_, [&](RECT &restored) {
+        changeRestoredFrame(window_, [&](RECT &restored) {
             restored.right = restored.left + width;
             restored.bottom = restored.top + height;
         });
@@ -177,7 +179,7 @@ void Win32WindowPeer::setVisible(bool visible)
     const bool first = visible && !std::exchange(shownBefore_, true);
     if (first)
         EnumChildWindows(window_, placeControl, 0);
-    ShowWindow(window_, first ? win32port::startingShowState() : visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(window_, first ? startingShowState() : visible ? SW_SHOW : SW_HIDE);
 }
 
 void Win32WindowPeer::setFrame(const FrameStyle &style)
@@ -206,7 +208,7 @@ void Win32WindowPeer::setFrame(const FrameStyle &style)
 Point Win32WindowPeer::frameTopLeft() const
 {
     if (IsIconic(window_)) {
-        const RECT restored = win32port::restoredFrame(window_);
+        const RECT restored = restoredFrame(window_);
         return {int(restored.left), int(restored.top)};
     }
     RECT frame{};
@@ -217,7 +219,7 @@ Point Win32WindowPeer::frameTopLeft() const
 void Win32WindowPeer::moveFrameTo(Point corner)
 {
     if (IsIconic(window_)) {
-        win32port::changeRestoredFrame(window_, [&](RECT &frame) {
+        changeRestoredFrame(window_, [&](RECT &frame) {
             OffsetRect(&frame, corner.x - frame.left, corner.y - frame.top);
         });
         return;
@@ -230,3 +232,5 @@ void Win32WindowPeer::closeWindow()
 {
     SendMessageW(window_, WM_CLOSE, 0, 0);
 }
+
+} // namespace win32port

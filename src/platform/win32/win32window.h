@@ -2,15 +2,17 @@
 
 #include "win32peers.h"
 
+namespace win32port {
+
 // A form's window, of this program's own class, in the system's frame. It
 // keeps its focused control while it is inactive, is first shown as the
 // shortcut that started the program asks, keeps what is asked of it while
 // minimised for when it is restored, and ends the event loop as the
 // program's last window closes, or the program as the session ends.
-class Win32WindowPeer : public Win32PeerAs<WindowPeer>
+class Win32WindowPeer : public Win32Peer, public WindowPeer
 {
 public:
-    Win32WindowPeer(PeerEvents &events, DrawingResources &drawing);
+    Win32WindowPeer(PeerEvents &events, Win32Drawing &drawing);
     ~Win32WindowPeer() override;
 
     // The window class of forms, registered once before the first peer.
@@ -40,3 +42,5 @@ private:
     HWND lastFocus_ = nullptr;
     bool activateWhenRestored_ = false;
 };
+
+} // namespace win32port

@@ -10,5 +10,5 @@
 void fuzzing::paintWindow(TForm &form)
 {
     QImage shown(640, 256, QImage::Format_ARGB32_Premultiplied);
-    QtWidget(form.peer())->render(&shown);
+    qtport::widgetOf(form.peer())->render(&shown);
 }

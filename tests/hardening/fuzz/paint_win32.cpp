@@ -33,7 +33,7 @@ BOOL CALLBACK collect(HWND child, LPARAM list)
 
 void fuzzing::paintWindow(TForm &form)
 {
-    const HWND window = dynamic_cast<Win32Peer &>(*form.peer()).handle();
+    const HWND window = dynamic_cast<win32port::Win32Peer &>(*form.peer()).handle();
     std::vector<HWND> parts{window};
     EnumChildWindows(window, collect, LPARAM(&parts));
 

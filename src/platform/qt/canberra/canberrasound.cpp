@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace qtport {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,7 +59,7 @@ BeepProperties describeBeep(const QString &meaning)
     add(beep.event, CA_PROP_EVENT_ID, u"bell-window-system"_s);
     add(beep.event, CA_PROP_EVENT_DESCRIPTION, meaning);
     if (QGuiApplication::platformName() == "xcb"_L1) {
-        if (const QWidget *window = qtport::foremostWindow()) {
+        if (const QWidget *window = foremostWindow()) {
             add(beep.event, CA_PROP_WINDOW_X11_XID, QString::number(window->winId()));
             // The display Qt opened: no program option names another.
             add(beep.event, CA_PROP_WINDOW_X11_DISPLAY, qEnvironmentVariable("DISPLAY"));
@@ -240,14 +242,16 @@ bool BeepPlayer::play(const BeepProperties &beep)
 
 } // namespace
 
-void qtport::playBeep(const QString &meaning)
+void playBeep(const QString &meaning)
 {
     BeepPlayer *player = BeepPlayer::instance();
     if (!player || !player->offer(describeBeep(meaning)))
         QApplication::beep();
 }
 
-void qtport::setSoundApplicationName(const QString &name)
+void setSoundApplicationName(const QString &name)
 {
     applicationName = name;
 }
+
+} // namespace qtport

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+namespace qtport {
+
 namespace {
 
 // Joined when the fonts are first needed, or at the latest when the program ends.
@@ -28,15 +30,17 @@ struct ReaderThread
 // on another processor while Qt connects to the display, it is ready when the
 // first font is needed. Where no thread can be had, Qt reads it as it always
 // does.
-void qtport::readFontConfigurationEarly()
+void readFontConfigurationEarly()
 {
     try {
         reader.thread = std::thread([] { FcInit(); });
     } catch (const std::system_error &) { }
 }
 
-void qtport::substituteFonts()
+void substituteFonts()
 {
     reader.wait();
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
 }
+
+} // namespace qtport

@@ -1,8 +1,9 @@
 #pragma once
 
+namespace qtport {
+
 // Starts reading the system's font configuration and font cache on a thread of
 // its own; called before Qt starts.
-namespace qtport {
 
 void readFontConfigurationEarly();
 

@@ -7,6 +7,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+namespace qtport {
+
 LinuxClock::LinuxClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
 {
     if (timer_ < 0)
@@ -46,3 +48,5 @@ void LinuxClock::armTimer(std::optional<AlarmList::TimePoint> earliest)
     }
     timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
+
+} // namespace qtport

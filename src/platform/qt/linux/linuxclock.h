@@ -4,6 +4,8 @@
 
 class QSocketNotifier;
 
+namespace qtport {
+
 // The platform's clock on Linux: its alarms' one timer is a kernel timer
 // (timerfd), which Qt's event loop watches. Qt's own timers wake up on whole
 // milliseconds and often one late; a clock wants better.
@@ -25,3 +27,5 @@ private:
     QSocketNotifier *notifier_ = nullptr;
     AlarmList alarms_{[this](std::optional<AlarmList::TimePoint> earliest) { armTimer(earliest); }};
 };
+
+} // namespace qtport

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace qtport {
+
 namespace {
 
 int signalPipe[2] = {-1, -1};
@@ -19,7 +21,7 @@ void onSignal(int)
 
 } // namespace
 
-void qtport::quitOnSignals(QObject *parent)
+void quitOnSignals(QObject *parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
@@ -32,3 +34,5 @@ void qtport::quitOnSignals(QObject *parent)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 }
+
+} // namespace qtport

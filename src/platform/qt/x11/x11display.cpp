@@ -7,7 +7,9 @@
 
 #include <sys/socket.h>
 
-bool qtport::x11DisplayAnswers()
+namespace qtport {
+
+bool x11DisplayAnswers()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
@@ -21,7 +23,7 @@ bool qtport::x11DisplayAnswers()
 // each paint waits for the server to have read the last one: a round trip, and
 // two more wake-ups for every frame of an animation. Small windows are better
 // off sending their pixels over the connection.
-void qtport::tuneDisplay()
+void tuneDisplay()
 {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
@@ -32,7 +34,7 @@ void qtport::tuneDisplay()
 // would wait for the server to read each picture before it could send the rest.
 // A larger buffer, as far as the system allows (net.core.wmem_max), lets a
 // picture go at once.
-void qtport::tuneDisplayConnection()
+void tuneDisplayConnection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -43,3 +45,5 @@ void qtport::tuneDisplayConnection()
     ::setsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_SNDBUF, &bytes,
                  sizeof bytes);
 }
+
+} // namespace qtport

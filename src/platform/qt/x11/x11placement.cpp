@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+namespace qtport {
+
 namespace {
 
 template<class XcbReply>
@@ -94,13 +96,15 @@ bool askWindowManager(QWidget *window, QPoint corner)
 
 } // namespace
 
-void qtport::preparePlacement()
+void preparePlacement()
 {
     knownWindowManager();
 }
 
-void qtport::placeFrame(QWidget *window, QPoint corner)
+void placeFrame(QWidget *window, QPoint corner)
 {
     if (!askWindowManager(window, corner))
         window->move(corner);
 }
+
+} // namespace qtport
