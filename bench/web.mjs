@@ -4,7 +4,7 @@
 //   node bench/web.mjs BUILD_WEB [RUNS] [SECONDS] [WATCHES]
 //
 //   start-up   from navigation to the first complete paint: the frame after the one
-//              that finds the time's digits and the portrait drawn, the median of RUNS
+//              that shows the time's digits and the portrait drawn, the median of RUNS
 //              (11), each in a fresh browser context: its first visit, and a second
 //              one in a new tab of the same context once the first has settled, with
 //              the files in the browser's caches (and in ours, its service worker's)
@@ -84,11 +84,14 @@ const newContext = () => browser.newContext({ viewport: { width: 720, height: 32
 async function firstPaint(tab, page) {
   await tab.addInitScript(watchCanvas);
   await tab.goto(`${base}/${page}/`, { waitUntil: 'commit' });
-  // The frame after the one that found it all there is the one that shows it.
+  // Looked for once each frame has been drawn, so that what a page draws in the
+  // frame's own callbacks is found in the frame that shows it; the time is that of
+  // the frame after it.
   return tab.evaluate(check => new Promise(resolve => {
     const test = new Function(`return (${check})()`);
-    const frame = () => test() ? requestAnimationFrame(() => resolve(performance.now()))
+    const drawn = () => test() ? requestAnimationFrame(() => resolve(performance.now()))
                                : requestAnimationFrame(frame);
+    const frame = () => setTimeout(drawn);
     requestAnimationFrame(frame);
   }), painted.toString());
 }
