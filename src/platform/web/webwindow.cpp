@@ -4,7 +4,7 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace webport {
 
@@ -94,24 +94,16 @@ void WebWindowPeer::closeWindow()
     closed_();
 }
 
+// The areas asked for in a frame are painted as one, the smallest that holds
+// them all: a frame of an animation asks for each part that changed, and each
+// area painted costs as many calls into the page as the whole picture, which
+// the canvas itself draws faster.
 void WebWindowPeer::invalidateWindow(const std::vector<Rect> &areas)
 {
     for (const Rect &area : areas)
-        addInvalid(area);
-    if (!invalid_.empty() && !std::exchange(paintRequested_, true))
+        invalid_ = invalid_.united(area);
+    if (!invalid_.isEmpty() && !std::exchange(paintRequested_, true))
         emscripten_request_animation_frame(paintDue, this);
-}
-
-// An area that lies inside another asked for in the same frame is painted with
-// it: a window being built asks for its whole client area, and for each
-// control's as it is placed.
-void WebWindowPeer::addInvalid(const Rect &area)
-{
-    const auto covers = [&](const Rect &other) { return other.contains(area); };
-    if (std::any_of(invalid_.begin(), invalid_.end(), covers))
-        return;
-    std::erase_if(invalid_, [&](const Rect &other) { return area.contains(other); });
-    invalid_.push_back(area);
 }
 
 // The canvas's pixels are the screen's: its CSS size is the client area's, its
@@ -126,7 +118,7 @@ void WebWindowPeer::fitCanvasToScreen()
     canvas_.set("height", int(client_.height * ratio + 0.5));
     placeElement(canvas_, {0, 0, client_.width, client_.height});
     context_.set("imageSmoothingEnabled", false);
-    addInvalid({0, 0, client_.width, client_.height});
+    invalid_ = {0, 0, client_.width, client_.height};
 }
 
 int WebWindowPeer::paintDue(double, void *peer)
@@ -135,8 +127,7 @@ int WebWindowPeer::paintDue(double, void *peer)
     window.paintRequested_ = false;
     window.fitCanvasToScreen();
     window.context_.call<void>("setTransform", window.pixelRatio_, 0, 0, window.pixelRatio_, 0, 0);
-    for (const Rect &area : std::exchange(window.invalid_, {}))
-        window.paintTree(window.context_, area);
+    window.paintTree(window.context_, std::exchange(window.invalid_, {}));
     return EM_FALSE;
 }
 

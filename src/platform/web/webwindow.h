@@ -38,7 +38,6 @@ private:
     static int pressedOnPaint(int eventType, const struct EmscriptenMouseEvent *event,
                               void *window);
     std::vector<std::string> paintedAreas() const;
-    void addInvalid(const Rect &area);
     void fitCanvasToScreen();
 
     val frame_;
@@ -49,7 +48,7 @@ private:
     std::function<void()> closed_;
     Size client_;
     double pixelRatio_ = 0;
-    std::vector<Rect> invalid_;
+    Rect invalid_;
     bool paintRequested_ = false;
     bool shownBefore_ = false;
     Point corner_;
