@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testport;
+
 using namespace std::chrono_literals;
 
 // The pictures are named; the other controls' own texts say what they are.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace testport;
+
 namespace {
 
 // Where a control is, as it says and as its peer was told.

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <stdexcept>
 
+using namespace testport;
+
 namespace {
 
 // A window class that has no description.

@@ -13,6 +13,8 @@
 
 #include <string>
 
+using namespace testport;
+
 namespace {
 
 // Windows need the application and its platform.

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+using namespace testport;
+
 using namespace std::chrono_literals;
 
 namespace {

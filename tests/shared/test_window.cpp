@@ -12,6 +12,8 @@
 #include <ostream>
 #include <sstream>
 
+using namespace testport;
+
 namespace {
 
 constexpr Rgb WindowGreen{128, 255, 128};

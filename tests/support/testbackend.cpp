@@ -6,6 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace testport {
+
 namespace {
 
 Rect moved(const Rect &rect, Point by)
@@ -362,6 +364,8 @@ TestPeer &PeerOf(const TControl *control)
     return dynamic_cast<TestPeer &>(*control->peer());
 }
 
+} // namespace testport
+
 std::ostream &operator<<(std::ostream &out, const Point &point)
 {
     return out << "Point{" << point.x << ", " << point.y << "}";
@@ -391,5 +395,5 @@ std::ostream &operator<<(std::ostream &out, const FontSpec &font)
 
 std::unique_ptr<Backend> StartBackend(int &argc, char **argv)
 {
-    return std::make_unique<TestBackend>(argc > 0 ? argv[0] : "tests");
+    return std::make_unique<testport::TestBackend>(argc > 0 ? argv[0] : "tests");
 }

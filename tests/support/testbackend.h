@@ -22,6 +22,9 @@
 #include <vector>
 
 class TControl;
+
+namespace testport {
+
 class TestBackend;
 
 // What the tests' backend keeps of a control, whatever its kind, and does as
@@ -238,6 +241,8 @@ private:
 
 // The test platform's peer of a control.
 TestPeer &PeerOf(const TControl *control);
+
+} // namespace testport
 
 // How a failing test prints the layer's values.
 std::ostream &operator<<(std::ostream &out, const Point &point);

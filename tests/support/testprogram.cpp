@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace testport;
+
 int TestCommandLine::argc = 0;
 char **TestCommandLine::argv = nullptr;
 

@@ -38,7 +38,7 @@ public:
 
     int argc = TestCommandLine::argc;
     TApplication application;
-    TestBackend &backend;
+    testport::TestBackend &backend;
     ManualClock clock;
 };
 
@@ -55,7 +55,7 @@ public:
     int ss() const { return TForm9Inspector::ss(*form); }
     bool running() const { return form->tim1second->isEnabled(); }
     int beeps() const { return int(backend.beeps.size()); }
-    TestPeer &window() const { return PeerOf(form); }
+    testport::TestPeer &window() const { return testport::PeerOf(form); }
     // The window's control of that name; there must be one.
     TControl *control(std::string_view name) const;
     // Shows the window and makes it the active one, as the platform does at start.
